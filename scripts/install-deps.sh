@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the packages of scripts/packages.txt that are missing.
+# Usage: scripts/install-deps.sh build|test
+set -euo pipefail
+purpose=${1:?usage: $0 build|test}
+list="$(dirname "$0")/packages.txt"
+
+wanted=$(awk -v purpose="$purpose" '
+  /^#/ || NF < 2 { next }
+  $2 == "build" || $2 == purpose { print $1 }' "$list")
+
+missing=()
+for package in $wanted; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
