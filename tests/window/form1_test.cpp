@@ -1,0 +1,266 @@
+// The main window in-process: what a user sees and what the keys and the menu do.
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "window/Form1.h"
+
+namespace {
+
+const QString Alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ .,?!'");
+
+enum class Route { Shortcut, Menu };
+enum class Direction { Encrypt, Decrypt };
+
+struct Report {
+  QString title;
+  QString text;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(Direction)
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void opensWithTheTextFocusedInItsFont();
+  void fileMenuHoldsBothCommandsWithTheirShortcuts();
+  void textBoxKeepsItsPlaceWhenResized();
+  void encryptThenDecryptGivesTheCapitals_data();
+  void encryptThenDecryptGivesTheCapitals();
+  void emptyTextStaysEmpty();
+  void lineBreakComesBackAsTwoSpaces();
+  void limitCountsLineBreaksAsTwo_data();
+  void limitCountsLineBreaksAsTwo();
+  void undoBringsBackTheTextAndRedoAppliesItAgain();
+  void resultReadsFromItsBeginning();
+
+ private:
+  QPlainTextEdit* txtnote() const { return form->findChild<QPlainTextEdit*>("txtnote"); }
+  QMenu* mnuFile() const { return form->findChild<QMenu*>("mnuFile"); }
+  QAction* action(Direction d) const {
+    return form->findChild<QAction*>(d == Direction::Encrypt ? "mnuET" : "mnuDT");
+  }
+  void run(Direction direction, Route route);
+  Report runExpectingReport(Direction direction);
+
+  std::unique_ptr<Form1> form;
+};
+
+void Form1Test::initTestCase() {
+  // Fixes the figures' grouping in the overflow report.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void Form1Test::init() {
+  form = std::make_unique<Form1>();
+  form->show();
+  form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void Form1Test::cleanup() {
+  QVERIFY(!QApplication::activeModalWidget());
+  form.reset();
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+}
+
+// Runs a command the way a user does: its shortcut in the text box, or a
+// click on the File menu and then on the item.
+void Form1Test::run(Direction direction, Route route) {
+  QAction* item = action(direction);
+  if (route == Route::Shortcut) {
+    QTest::keyClick(txtnote(), direction == Direction::Encrypt ? Qt::Key_E : Qt::Key_D,
+                    Qt::ControlModifier);
+    return;
+  }
+  QMenuBar* bar = form->menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(mnuFile()->menuAction()).center());
+  QVERIFY(QTest::qWaitForWindowExposed(mnuFile()));
+  QTest::mouseClick(mnuFile(), Qt::LeftButton, {}, mnuFile()->actionGeometry(item).center());
+  QTRY_VERIFY(!mnuFile()->isVisible());
+}
+
+// Runs a command by its shortcut and returns the report it shows, closing the
+// box; an empty report when none opened.
+Report Form1Test::runExpectingReport(Direction direction) {
+  Report report;
+  QTimer closer;
+  closer.setInterval(10);
+  connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      report = {box->windowTitle(), box->text()};
+      box->close();
+    }
+  });
+  closer.start();
+  run(direction, Route::Shortcut);
+  return report;
+}
+
+void Form1Test::opensWithTheTextFocusedInItsFont() {
+  QCOMPARE(form->windowTitle(), QStringLiteral("Morvane 2"));
+  QCOMPARE(form->objectName(), QStringLiteral("Form1"));
+  QCOMPARE(form->property("strAlphabet").toString(), Alphabet);
+  QVERIFY(!form->isMaximized());
+
+  QVERIFY(txtnote());
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("The Text"));
+  QVERIFY(txtnote()->hasFocus());
+  QCOMPARE(txtnote()->accessibleName(), QStringLiteral("Text"));
+
+  const QFont font = txtnote()->font();
+  QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
+  QCOMPARE(font.pointSizeF(), 14.25);
+  QCOMPARE(font.weight(), QFont::Normal);
+  QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+  // Where Times New Roman is missing, its metric-compatible serif is used.
+  const QString shown = QFontInfo(font).family();
+  QVERIFY2(shown == "Times New Roman" || shown == "Liberation Serif", qPrintable(shown));
+}
+
+void Form1Test::fileMenuHoldsBothCommandsWithTheirShortcuts() {
+  const QList<QAction*> menus = form->menuBar()->actions();
+  QCOMPARE(menus.size(), 1);
+  QCOMPARE(menus.front()->text(), QStringLiteral("File"));
+  QCOMPARE(menus.front()->menu(), mnuFile());
+
+  const QList<QAction*> items = mnuFile()->actions();
+  QCOMPARE(items.size(), 2);
+  QCOMPARE(items[0], action(Direction::Encrypt));
+  QCOMPARE(items[1], action(Direction::Decrypt));
+  QCOMPARE(items[0]->text(), QStringLiteral("Encrypt Text"));
+  QCOMPARE(items[1]->text(), QStringLiteral("Decrypt Text"));
+  QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+void Form1Test::textBoxKeepsItsPlaceWhenResized() {
+  QCOMPARE(form->centralWidget()->size(), QSize(512, 345));
+  QCOMPARE(txtnote()->geometry(), QRect(0, 0, 513, 345));
+  QCOMPARE(txtnote()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QCOMPARE(txtnote()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+  form->resize(800, 600);
+  QTRY_COMPARE(form->centralWidget()->width(), 800);
+  QCOMPARE(txtnote()->geometry(), QRect(0, 0, 513, 345));
+}
+
+void Form1Test::encryptThenDecryptGivesTheCapitals_data() {
+  QTest::addColumn<Route>("route");
+  QTest::newRow("Ctrl+E then Ctrl+D") << Route::Shortcut;
+  QTest::newRow("File menu items") << Route::Menu;
+}
+
+void Form1Test::encryptThenDecryptGivesTheCapitals() {
+  QFETCH(Route, route);
+  run(Direction::Encrypt, route);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("'JFT,AD?"));
+  run(Direction::Decrypt, route);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("THE TEXT"));
+}
+
+void Form1Test::emptyTextStaysEmpty() {
+  txtnote()->clear();
+  run(Direction::Encrypt, Route::Shortcut);
+  QCOMPARE(txtnote()->toPlainText(), QString());
+  run(Direction::Decrypt, Route::Shortcut);
+  QCOMPARE(txtnote()->toPlainText(), QString());
+}
+
+void Form1Test::lineBreakComesBackAsTwoSpaces() {
+  txtnote()->setPlainText(QStringLiteral("two\nlines"));
+  run(Direction::Encrypt, Route::Shortcut);
+  QCOMPARE(txtnote()->blockCount(), 1);
+  QCOMPARE(txtnote()->toPlainText().size(), 10);
+  run(Direction::Decrypt, Route::Shortcut);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("TWO  LINES"));
+}
+
+void Form1Test::limitCountsLineBreaksAsTwo_data() {
+  QTest::addColumn<Direction>("direction");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("report");  // empty where the text is accepted
+
+  const QString refused = QStringLiteral(
+      "%1 failed: overflow. The text has %2 characters, line breaks counting as two; at most "
+      "6,553 can be processed.");
+  const QString lines = QStringLiteral("ab\n").repeated(1638);  // 4914 shown, 6552 counted
+
+  QTest::newRow("6553 letters") << Direction::Encrypt << QString(6553, 'a') << QString();
+  QTest::newRow("6554 letters, encrypt")
+      << Direction::Encrypt << QString(6554, 'a') << refused.arg("Encrypt Text", "6,554");
+  QTest::newRow("6554 letters, decrypt")
+      << Direction::Decrypt << QString(6554, 'a') << refused.arg("Decrypt Text", "6,554");
+  QTest::newRow("4915 shown with 1638 breaks")
+      << Direction::Encrypt << lines + QStringLiteral("c") << QString();
+  QTest::newRow("4916 shown with 1638 breaks")
+      << Direction::Decrypt << lines + QStringLiteral("cd") << refused.arg("Decrypt Text", "6,554");
+  QTest::newRow("ten times the limit")
+      << Direction::Encrypt << QString(65530, 'a') << refused.arg("Encrypt Text", "65,530");
+}
+
+void Form1Test::limitCountsLineBreaksAsTwo() {
+  QFETCH(Direction, direction);
+  QFETCH(QString, text);
+  QFETCH(QString, report);
+  txtnote()->setPlainText(text);
+  const bool undoBefore = txtnote()->document()->isUndoAvailable();
+
+  const Report shown = runExpectingReport(direction);
+  QCOMPARE(shown.text, report);
+  if (report.isEmpty()) {
+    QVERIFY(txtnote()->toPlainText() != text);
+    return;
+  }
+  QCOMPARE(shown.title, QStringLiteral("Morvane 2"));
+  QCOMPARE(txtnote()->toPlainText(), text);
+  // Not even an empty edit: a refused command leaves nothing to undo.
+  QCOMPARE(txtnote()->document()->isUndoAvailable(), undoBefore);
+}
+
+void Form1Test::undoBringsBackTheTextAndRedoAppliesItAgain() {
+  txtnote()->clear();
+  QTest::keyClicks(txtnote(), "hello there");
+  run(Direction::Encrypt, Route::Shortcut);
+  const QString encrypted = txtnote()->toPlainText();
+  QCOMPARE(encrypted.size(), 11);
+  QVERIFY(encrypted != QStringLiteral("HELLO THERE"));
+
+  QTest::keySequence(txtnote(), QKeySequence::Undo);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("hello there"));
+  QTest::keySequence(txtnote(), QKeySequence::Redo);
+  QCOMPARE(txtnote()->toPlainText(), encrypted);
+}
+
+void Form1Test::resultReadsFromItsBeginning() {
+  txtnote()->setPlainText(QStringLiteral("a long line of text ").repeated(300));
+  txtnote()->moveCursor(QTextCursor::End);
+  QVERIFY(txtnote()->verticalScrollBar()->value() > 0);
+
+  run(Direction::Encrypt, Route::Shortcut);
+  QCOMPARE(txtnote()->textCursor().position(), 0);
+  QVERIFY(!txtnote()->textCursor().hasSelection());
+  QCOMPARE(txtnote()->verticalScrollBar()->value(), 0);
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,130 @@
+#include "window/Form1.h"
+
+#include <QAction>
+#include <QFont>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <exception>
+
+#include "cipher/cipher.h"
+
+namespace {
+
+// The client area below the menu bar, in device-independent pixels.
+constexpr QSize ClientSize(512, 345);
+// The text box is one pixel wider than the client area, so its right border
+// sits just outside the window.
+constexpr QRect TextBoxGeometry(0, 0, 513, 345);
+
+const QString Caption = QStringLiteral("Morvane 2");
+
+std::u16string_view View(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent),
+      strAlphabet(QStringView(cipher::SymbolAlphabet.data(),
+                              static_cast<qsizetype>(cipher::SymbolAlphabet.size()))
+                      .toString()) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(Caption);
+  createTextBox();
+  createActions();
+  createMenus();
+  resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
+}
+
+void Form1::createTextBox() {
+  // The text box keeps its place and size in a client area with no layout.
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  setCentralWidget(client);
+
+  txtnote = new QPlainTextEdit(QStringLiteral("The Text"), client);
+  txtnote->setObjectName(QStringLiteral("txtnote"));
+  txtnote->setAccessibleName(tr("Text"));
+  txtnote->setGeometry(TextBoxGeometry);
+  txtnote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtnote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtnote->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+  // Where Times New Roman is missing, fontconfig's metric-compatible alias
+  // (Liberation Serif) or another serif stands in.
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setStyleHint(QFont::Serif);
+  font.setPointSizeF(14.25);
+  font.setWeight(QFont::Normal);
+  txtnote->setFont(font);
+
+  setFocusProxy(txtnote);
+  txtnote->setFocus();
+}
+
+void Form1::createActions() {
+  mnuET = new QAction(tr("Encrypt Text"), this);
+  mnuET->setObjectName(QStringLiteral("mnuET"));
+  mnuET->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(mnuET, &QAction::triggered, this, &Form1::encryptText);
+
+  mnuDT = new QAction(tr("Decrypt Text"), this);
+  mnuDT->setObjectName(QStringLiteral("mnuDT"));
+  mnuDT->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  connect(mnuDT, &QAction::triggered, this, &Form1::decryptText);
+}
+
+void Form1::createMenus() {
+  mnuFile = menuBar()->addMenu(tr("File"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  mnuFile->addAction(mnuET);
+  mnuFile->addAction(mnuDT);
+}
+
+void Form1::encryptText() { runCommand(mnuET->text(), &cipher::EncryptText); }
+
+void Form1::decryptText() { runCommand(mnuDT->text(), &cipher::DecryptText); }
+
+void Form1::runCommand(const QString& caption, Command command) {
+  try {
+    const QString text = textWithCrLf();
+    const std::u16string result = command(View(text), View(strAlphabet));
+    replaceText(QString::fromStdU16String(result));
+  } catch (const cipher::TextTooLong& e) {
+    const QLocale locale;
+    reportFailure(tr("%1 failed: overflow. The text has %2 characters, line breaks counting as "
+                     "two; at most %3 can be processed.")
+                      .arg(caption, locale.toString(static_cast<qulonglong>(e.length())),
+                           locale.toString(static_cast<qulonglong>(cipher::MaxTextLength))));
+  } catch (const std::exception& e) {
+    reportFailure(tr("%1 failed: %2").arg(caption, QString::fromLocal8Bit(e.what())));
+  }
+}
+
+// The document keeps a line break as a paragraph boundary; the commands count
+// it as the two characters CR LF.
+QString Form1::textWithCrLf() const {
+  return txtnote->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+// One edit block, so that a single undo brings back the text as it was.
+void Form1::replaceText(const QString& text) {
+  QTextCursor cursor(txtnote->document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+
+  cursor.movePosition(QTextCursor::Start);
+  txtnote->setTextCursor(cursor);
+  txtnote->verticalScrollBar()->setValue(0);
+}
+
+void Form1::reportFailure(const QString& message) {
+  QMessageBox::warning(this, Caption, message);
+}

@@ -1,0 +1,48 @@
+// The main window: one text box that the two commands of the File menu
+// replace with its scrambled or unscrambled form.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+
+class Form1 : public QMainWindow {
+  Q_OBJECT
+  // The symbol alphabet the commands run under, for tests and accessibility
+  // tools to read.
+  Q_PROPERTY(QString strAlphabet READ alphabet CONSTANT)
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+
+  [[nodiscard]] QString alphabet() const { return strAlphabet; }
+
+ private slots:
+  void encryptText();
+  void decryptText();
+
+ private:
+  using Command = std::u16string (*)(std::u16string_view text, std::u16string_view alphabet);
+
+  void createTextBox();
+  void createActions();
+  void createMenus();
+
+  void runCommand(const QString& caption, Command command);
+  [[nodiscard]] QString textWithCrLf() const;
+  void replaceText(const QString& text);
+  void reportFailure(const QString& message);
+
+  // Set once, before any command can run, and never changed.
+  const QString strAlphabet;
+
+  QPlainTextEdit* txtnote = nullptr;
+  QMenu* mnuFile = nullptr;
+  QAction* mnuET = nullptr;
+  QAction* mnuDT = nullptr;
+};
