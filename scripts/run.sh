@@ -5,7 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 cmake --preset release
 cmake --build --preset release --parallel "$(nproc)"
-if [ -x build/release/window/morvane2 ]; then
-  exec build/release/window/morvane2
-fi
-echo "The cipher core is built; the window does not exist yet."
+exec build/release/window/morvane2

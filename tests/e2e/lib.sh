@@ -1,0 +1,57 @@
+# Helpers for the end-to-end tests: a private X server, the program in it and
+# the real keyboard and clipboard. Source it; it needs $work, a scratch folder.
+# Python helpers run under Debian's /usr/bin/python3, which has python3-xlib.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+stop_xvfb() { kill "$xvfb_pid" 2>/dev/null || true; }
+
+# Waits for the visible top-level window titled "Morvane 2" and prints its id.
+wait_for_window() {
+  timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
+}
+
+# No window manager runs, so the input focus is given by hand.
+focus_window() {
+  xdotool windowfocus --sync "$1"
+  sleep 0.3
+}
+
+# Asks the window to close, as a window manager's close button does.
+close_window() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1"; }
+
+# Puts text on the clipboard and pastes it over the whole text box.
+paste_text() {
+  printf '%s' "$1" | xclip -selection clipboard -i
+  xdotool key ctrl+a ctrl+v
+}
+
+# Copies the whole text box through the clipboard and prints it.
+copy_text() {
+  xdotool key ctrl+a ctrl+c
+  sleep 0.3
+  xclip -selection clipboard -o
+}
+
+# Presses a key and waits until the text box holds what is expected.
+expect_after_key() {
+  local key=$1 expected=$2 shown=""
+  xdotool key "$key"
+  for _ in $(seq 20); do
+    shown=$(copy_text)
+    [ "$shown" = "$expected" ] && return 0
+  done
+  fail "after $key the text is '$shown', not '$expected'"
+}
