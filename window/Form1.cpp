@@ -114,17 +114,16 @@ QString Form1::textWithCrLf() const {
 
 // One edit block, so that a single undo brings back the text as it was.
 void Form1::replaceText(const QString& text) {
-  QTextCursor cursor(txtnote->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(text);
-  cursor.endEditBlock();
-
-  cursor.movePosition(QTextCursor::Start);
-  txtnote->setTextCursor(cursor);
+  {
+    QTextCursor edit(txtnote->document());
+    edit.beginEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.insertText(text);
+    edit.endEditBlock();
+  }
+  // A fresh cursor sits at the start without laying out the text first.
+  txtnote->setTextCursor(QTextCursor(txtnote->document()));
   txtnote->verticalScrollBar()->setValue(0);
 }
 
-void Form1::reportFailure(const QString& message) {
-  QMessageBox::warning(this, Caption, message);
-}
+void Form1::reportFailure(const QString& message) { QMessageBox::warning(this, Caption, message); }

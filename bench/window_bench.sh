@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Prints the window's figures under a private X server:
+# - a command on the longest text against replacing the text box directly, in
+#   wall time (pinned to one core where taskset exists) and in instructions
+#   counted by callgrind, which do not depend on what else the machine does;
+# - start-up time and resident memory against a minimal program of the same shape.
+# Usage: bench/window_bench.sh [release build directory]
+set -euo pipefail
+here=$(dirname "$0")
+build=${1:-"$here/../build/release"}
+bench="$build/bench/window_command_bench"
+work=$(mktemp -d)
+source "$here/../tests/e2e/lib.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb
+
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c 1)
+"${pin[@]}" "$bench" 2>/dev/null
+
+paths=("Encrypt Text (the command)" "setPlainText(result)" "cursor edit, caret and view left"
+  "cursor edit, caret to start")
+rounds=10
+echo "instructions per round, callgrind, $rounds rounds:"
+for index in "${!paths[@]}"; do
+  valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/cg.$index" \
+    "$bench" "$rounds" "$index" 2>"$work/valgrind.$index"
+  count[index]=$(awk '/^summary:/ { print $2 }' "$work/cg.$index")
+done
+for index in "${!paths[@]}"; do
+  printf '  %-34s %12d   command / this: %s\n' "${paths[index]}" "$((count[index] / rounds))" \
+    "$(awk -v a="${count[0]}" -v b="${count[index]}" 'BEGIN { printf "%.3f", a / b }')"
+done
+
+/usr/bin/python3 "$here/startup_bench.py" 20 "$build/window/morvane2" "$build/bench/minimal_window"
