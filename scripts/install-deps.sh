@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the packages of scripts/packages.txt that are missing.
-# Usage: scripts/install-deps.sh build|test
+# Usage: scripts/install-deps.sh build|package|test
 set -euo pipefail
-purpose=${1:?usage: $0 build|test}
+purpose=${1:?usage: $0 build|package|test}
 list="$(dirname "$0")/packages.txt"
 
 wanted=$(awk -v purpose="$purpose" '
   /^#/ || NF < 2 { next }
-  $2 == "build" || $2 == purpose { print $1 }' "$list")
+  $2 == "build" || $2 == purpose || (purpose == "test" && $2 == "package") { print $1 }' "$list")
 
 missing=()
 for package in $wanted; do

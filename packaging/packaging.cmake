@@ -1,0 +1,36 @@
+# The Debian package: `cpack -G DEB` in the release build directory makes
+# morvane2_<version>_amd64.deb from the install rules.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9 -n -c changelog > changelog.gz
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/packaging
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DESTINATION ${doc_dir})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The Morvane 2 developers")
+set(CPACK_PACKAGE_CONTACT "${MORVANE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scrambler for short texts in one window")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Morvane 2 scrambles a short text typed or pasted into its window, and
+unscrambles it again: File, Encrypt Text (Ctrl+E) and Decrypt Text (Ctrl+D).
+It is a scrambler, not encryption: it has no key, and anyone who has the
+program can unscramble every text it produces.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVANE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Library dependencies come from the binary; the font is a run-time choice.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(CPack)
