@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# At QT_SCALE_FACTOR=2 the window's client area is 1024 x 690 device pixels
+# and the text box keeps its proportions: every edge found in a screenshot at
+# scale 1 lies at twice the distance at scale 2.
+# Usage: scale_e2e.sh PROGRAM ARTEFACT_DIR
+set -euo pipefail
+program=$1
+artefacts=$2
+work=$(mktemp -d)
+source "$(dirname "$0")/lib.sh"
+trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+mkdir -p "$artefacts"
+start_xvfb
+
+# Gray level (0-255) of the screenshot's pixel at X Y.
+gray() { convert "$shot" -crop "1x1+$1+$2" -colorspace gray -format '%[fx:int(255*u)]' info:; }
+
+# The first row, going down column 100, of the text box's frame: darker than
+# anything the menu bar draws there.
+frame_top() {
+  local y
+  for ((y = 0; y < 100; y++)); do
+    [ "$(gray 100 "$y")" -le 190 ] && { echo "$y"; return; }
+  done
+  fail "no frame found in $shot"
+}
+
+measure() {
+  local scale=$1
+  QT_SCALE_FACTOR=$scale "$program" 2>/dev/null &
+  app_pid=$!
+  local window
+  window=$(wait_for_window) || fail "no window at scale $scale"
+  sleep 0.5
+  shot="$artefacts/window-scale-$scale.png"
+  import -window "$window" "$shot"
+  read -r width height < <(xwininfo -id "$window" |
+    awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  top=$(frame_top)
+  # The box is one pixel wider than the client area, so its right border lies
+  # outside the window, and its bottom border is the window's last rows.
+  right=$(gray $((width - 1)) $((height / 2)))
+  left=$(gray 0 $((height / 2)))
+  close_window "$window"
+  wait "$app_pid" || fail "the program ended with status $? at scale $scale"
+  app_pid=
+  echo "$width $height $top $left $right"
+}
+
+read -r w1 h1 top1 left1 right1 < <(measure 1)
+read -r w2 h2 top2 left2 right2 < <(measure 2)
+echo "scale 1: window ${w1}x${h1}, client area from row $top1: ${w1}x$((h1 - top1))"
+echo "scale 2: window ${w2}x${h2}, client area from row $top2: ${w2}x$((h2 - top2))"
+
+[ "$w2" -eq 1024 ] && [ $((h2 - top2)) -eq 690 ] ||
+  fail "client area at scale 2 is ${w2}x$((h2 - top2)), not 1024x690"
+[ "$w2" -eq $((2 * w1)) ] && [ "$h2" -eq $((2 * h1)) ] && [ "$top2" -eq $((2 * top1)) ] ||
+  fail "scale 2 is not twice scale 1"
+for scale in 1 2; do
+  left=left$scale right=right$scale
+  [ "${!left}" -lt 250 ] || fail "no frame on the left edge at scale $scale"
+  [ "${!right}" -eq 255 ] || fail "the box's right border shows inside the window at scale $scale"
+done
+echo "PASS: client area 1024x690 at scale 2, text box in proportion"
