@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The program opens no file for writing and no socket but those to the display
+# server and D-Bus: a run with both commands, traced by strace, in a D-Bus
+# session as on a desktop.
+# Usage: syscalls_e2e.sh PROGRAM
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+source "$here/lib.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb
+
+dbus-run-session -- bash -c '
+  set -euo pipefail
+  source "$1/lib.sh"
+  echo "$DBUS_SESSION_BUS_ADDRESS" >"$3/bus"
+  # LeakSanitizer cannot run under ptrace; a sanitized build skips it here.
+  ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat,creat,socket,connect -o "$3/trace" "$2" 2>/dev/null &
+  app_pid=$!
+  window=$(wait_for_window) || fail "no window"
+  focus_window "$window"
+  paste_text "attack at dawn"
+  expect_after_key ctrl+e "MCGGDUDBQYRDOR"
+  expect_after_key ctrl+d "ATTACK AT DAWN"
+  close_window "$window"
+  wait "$app_pid" || fail "the program ended with status $?"
+' bash "$here" "$program" "$work"
+
+trace="$work/trace"
+bus_path=$(sed -n 's/^unix:path=\([^,]*\).*/\1/p; s/^unix:abstract=\([^,]*\).*/@\1/p' "$work/bus")
+
+# Files opened for writing, /dev/null aside.
+writes=$(grep -E '(open|openat|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(' |
+  grep -v '"/dev/null"' || true)
+[ -z "$writes" ] || fail "files opened for writing:"$'\n'"$writes"
+
+# Sockets other than local ones.
+families=$(grep -E ' socket\(' "$trace" | grep -v 'socket(AF_UNIX' || true)
+[ -z "$families" ] || fail "non-local sockets:"$'\n'"$families"
+
+# Local connections: the X server, D-Bus (session or system bus), and glibc's
+# name-service cache, which it asks when looking up the user.
+peers=$(grep -E ' connect\(' "$trace" | grep -oE 'sun_path=@?"[^"]*"' |
+  sed -E 's/^sun_path=@?"//; s/"$//' | sort -u)
+while read -r peer; do
+  [ -n "$peer" ] || continue
+  case "$peer" in
+    /tmp/.X11-unix/X*) ;;
+    /run/dbus/system_bus_socket | /var/run/dbus/system_bus_socket) ;;
+    /var/run/nscd/socket | /run/nscd/socket) ;;
+    "${bus_path#@}") ;;
+    *) fail "connection to $peer" ;;
+  esac
+done <<<"$peers"
+echo "PASS: no file opened for writing; connections only to: $(echo $peers)"
