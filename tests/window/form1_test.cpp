@@ -1,6 +1,7 @@
 // The main window in-process: what a user sees and what the keys and the menu do.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLocale>
 #include <QMenu>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -51,6 +53,7 @@ class Form1Test : public QObject {
   void limitCountsLineBreaksAsTwo();
   void undoBringsBackTheTextAndRedoAppliesItAgain();
   void resultReadsFromItsBeginning();
+  void lastCommandStaysUndoableWhenTheHistoryStartsAfresh();
 
  private:
   QPlainTextEdit* txtnote() const { return form->findChild<QPlainTextEdit*>("txtnote"); }
@@ -260,6 +263,28 @@ void Form1Test::resultReadsFromItsBeginning() {
   QCOMPARE(txtnote()->textCursor().position(), 0);
   QVERIFY(!txtnote()->textCursor().hasSelection());
   QCOMPARE(txtnote()->verticalScrollBar()->value(), 0);
+}
+
+// The undo history is kept to 200 steps as the document counts them; a
+// command past them starts it afresh and can still be undone, back to exactly
+// the text it replaced.
+void Form1Test::lastCommandStaysUndoableWhenTheHistoryStartsAfresh() {
+  QTextDocument* document = txtnote()->document();
+  for (int i = 0; document->availableUndoSteps() < 200; ++i)
+    run(i % 2 == 0 ? Direction::Encrypt : Direction::Decrypt, Route::Shortcut);
+  const QString pasted = QStringLiteral("first line\nsecond\u00a0line\n\ttabbed");
+  QApplication::clipboard()->setText(pasted);
+  txtnote()->selectAll();
+  txtnote()->paste();
+  // The raw text keeps the no-break space that toPlainText() turns into a space.
+  const QString raw = QString(pasted).replace('\n', QChar::ParagraphSeparator);
+  QCOMPARE(document->toRawText(), raw);
+
+  run(Direction::Encrypt, Route::Shortcut);
+  QVERIFY(document->availableUndoSteps() < 20);
+  QTest::keySequence(txtnote(), QKeySequence::Undo);
+  QCOMPARE(document->toRawText(), raw);
+  QCOMPARE(txtnote()->blockCount(), 3);
 }
 
 QTEST_MAIN(Form1Test)

@@ -1,0 +1,151 @@
+// The window under load: a ten-megabyte paste refused by both commands, and a
+// thousand commands in a row on the longest text, with resident memory
+// watched throughout. Prints its figures.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "window/Form1.h"
+
+namespace {
+
+// Resident memory of this process, in KiB.
+long ResidentKiB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the program holds from the heap, whatever the allocator keeps cached.
+long HeapInUseKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// Ten megabytes of lines of 79 letters and a line break.
+QString TenMegabytes() {
+  const QString line = QString(79, QLatin1Char('x')) + QLatin1Char('\n');
+  return line.repeated(10 * 1000 * 1000 / line.size());
+}
+
+}  // namespace
+
+class Form1StressTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void tenMegabytePasteIsRefusedAtOnceAndKept();
+  void thousandCommandsKeepMemoryFlat();
+
+ private:
+  QPlainTextEdit* txtnote() const { return form->findChild<QPlainTextEdit*>("txtnote"); }
+  QAction* action(const char* name) const { return form->findChild<QAction*>(name); }
+  QString triggerClosingReport(QAction* command);
+
+  std::unique_ptr<Form1> form;
+};
+
+void Form1StressTest::init() {
+  form = std::make_unique<Form1>();
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void Form1StressTest::cleanup() {
+  QVERIFY(!QApplication::activeModalWidget());
+  form.reset();
+}
+
+// Triggers the command and returns the text of the report it shows, closed at once.
+QString Form1StressTest::triggerClosingReport(QAction* command) {
+  QString report;
+  QTimer closer;
+  closer.setInterval(1);
+  connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      report = box->text();
+      box->close();
+    }
+  });
+  closer.start();
+  command->trigger();
+  return report;
+}
+
+void Form1StressTest::tenMegabytePasteIsRefusedAtOnceAndKept() {
+  const QString text = TenMegabytes();
+  QApplication::clipboard()->setText(text);
+  txtnote()->clear();
+  txtnote()->paste();
+  QCOMPARE(txtnote()->toPlainText(), text);
+  // The text box lays out what it shows when it next paints; that memory is
+  // the text box's own, so the baseline is taken after it.
+  form->activateWindow();
+  QTest::qWait(200);
+  const long pastedHeap = HeapInUseKiB();
+  const long pastedResident = ResidentKiB();
+
+  for (const char* name : {"mnuET", "mnuDT", "mnuET"}) {
+    QElapsedTimer timer;
+    timer.start();
+    const QString report = triggerClosingReport(action(name));
+    const qint64 ms = timer.elapsed();
+    QVERIFY2(report.contains(QStringLiteral("overflow")), qPrintable(report));
+    QCOMPARE(txtnote()->toPlainText(), text);
+
+    const long heap = HeapInUseKiB() - pastedHeap;
+    const long resident = ResidentKiB() - pastedResident;
+    qInfo(
+        "%s on %lld characters: refused in %lld ms, report shown and closed; "
+        "heap in use %+ld KiB, resident %+ld KiB",
+        name, static_cast<long long>(text.size()), ms, heap, resident);
+    // The copy of the text that the refused command read is given back whole.
+    QVERIFY2(heap < 1024, qPrintable(QString::number(heap)));
+    QVERIFY2(resident < 4096, qPrintable(QString::number(resident)));
+  }
+}
+
+void Form1StressTest::thousandCommandsKeepMemoryFlat() {
+  txtnote()->setPlainText(QString(6553, QLatin1Char('q')));
+  QAction* encrypt = action("mnuET");
+  QAction* decrypt = action("mnuDT");
+  // A first round fills the caches of the layout and the fonts.
+  for (int i = 0; i < 20; ++i) (i % 2 == 0 ? encrypt : decrypt)->trigger();
+  QCoreApplication::processEvents();
+  txtnote()->document()->clearUndoRedoStacks();
+  const long resident = ResidentKiB();
+  const long heap = HeapInUseKiB();
+
+  QString beforeLast;
+  for (int i = 0; i < 1000; ++i) {
+    if (i == 999) beforeLast = txtnote()->toPlainText();
+    (i % 2 == 0 ? encrypt : decrypt)->trigger();
+    QCoreApplication::processEvents();
+  }
+  QCOMPARE(txtnote()->toPlainText(), QString(6553, QLatin1Char('Q')));
+  const long residentGrowth = ResidentKiB() - resident;
+  const long heapGrowth = HeapInUseKiB() - heap;
+  qInfo("1000 alternating commands on 6553 characters: resident %+ld KiB, heap in use %+ld KiB",
+        residentGrowth, heapGrowth);
+  // At most a hundred undo steps of 13 KiB of text each are kept, and the
+  // last command can still be undone.
+  QVERIFY2(residentGrowth < 4096, qPrintable(QString::number(residentGrowth)));
+  QVERIFY2(heapGrowth < 4096, qPrintable(QString::number(heapGrowth)));
+  txtnote()->undo();
+  QCOMPARE(txtnote()->toPlainText(), beforeLast);
+}
+
+QTEST_MAIN(Form1StressTest)
+#include "form1_stress_test.moc"
