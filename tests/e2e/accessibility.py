@@ -10,6 +10,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def fail(message):
@@ -79,8 +80,11 @@ def check_overflow_report(app, text_box):
 
     def report():
         for window in children(app):
-            if window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
-                return window
+            try:
+                if window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                    return window
+            except GLib.Error:  # closed while being listed
+                continue
         return None
 
     box = wait_for(report, "overflow report")
