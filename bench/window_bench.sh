@@ -9,10 +9,8 @@ set -euo pipefail
 here=$(dirname "$0")
 build=${1:-"$here/../build/release"}
 bench="$build/bench/window_command_bench"
-work=$(mktemp -d)
 source "$here/../tests/e2e/lib.sh"
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb
+begin_x_session
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 1)

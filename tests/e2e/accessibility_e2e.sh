@@ -4,10 +4,8 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 source "$here/lib.sh"
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb
+begin_x_session
 
 # Inside the session: the program, its window focused for the keys the check
 # sends, the check, then a close request and the program's exit status.

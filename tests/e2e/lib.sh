@@ -1,8 +1,16 @@
 # Helpers for the end-to-end tests: a private X server, the program in it and
-# the real keyboard and clipboard. Source it; it needs $work, a scratch folder.
+# the real keyboard and clipboard. Source it, then call begin_x_session.
 # Python helpers run under Debian's /usr/bin/python3, which has python3-xlib.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Makes a scratch folder, $work, and starts a private X server; both go when
+# the script exits, and so does the program if it still runs ($app_pid).
+begin_x_session() {
+  work=$(mktemp -d)
+  trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+  start_xvfb
+}
 
 # Starts Xvfb on a free display and exports DISPLAY.
 start_xvfb() {

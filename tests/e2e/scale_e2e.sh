@@ -6,11 +6,9 @@
 set -euo pipefail
 program=$1
 artefacts=$2
-work=$(mktemp -d)
 source "$(dirname "$0")/lib.sh"
-trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+begin_x_session
 mkdir -p "$artefacts"
-start_xvfb
 
 # Gray level (0-255) of the screenshot's pixel at X Y.
 gray() { convert "$shot" -crop "1x1+$1+$2" -colorspace gray -format '%[fx:int(255*u)]' info:; }

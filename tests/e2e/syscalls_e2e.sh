@@ -6,10 +6,8 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
 source "$here/lib.sh"
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-start_xvfb
+begin_x_session
 
 dbus-run-session -- bash -c '
   set -euo pipefail

@@ -6,12 +6,10 @@
 set -euo pipefail
 program=$1
 artefacts=$2
-work=$(mktemp -d)
 source "$(dirname "$0")/lib.sh"
-trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+begin_x_session
 mkdir -p "$artefacts"
 
-start_xvfb
 "$program" &
 app_pid=$!
 window=$(wait_for_window) || fail "no window titled Morvane 2"

@@ -4,9 +4,8 @@
 # Usage: package_test.sh BUILD_DIR VERSION APP_ID
 set -euo pipefail
 build=$1 version=$2 app_id=$3
-work=$(mktemp -d)
 source "$(dirname "$0")/../e2e/lib.sh"
-trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+begin_x_session
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" ||
   fail "cpack: $(cat "$work/cpack.log")"
@@ -34,7 +33,6 @@ for file in usr/bin/morvane2 \
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 
-start_xvfb
 "$root/usr/bin/morvane2" &
 app_pid=$!
 window=$(wait_for_window) || fail "the installed program shows no window"
