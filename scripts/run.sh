@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
-cmake --preset release
-cmake --build --preset release --parallel "$(nproc)"
-exec build/release/window/morvane2
+cmake --preset program
+cmake --build --preset program --parallel "$(nproc)"
+exec build/program/window/morvane2
