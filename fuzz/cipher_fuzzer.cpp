@@ -12,13 +12,10 @@
 namespace {
 
 using cipher::SymbolAlphabet;
+using cipher::testing::OnlyAlphabet;
 
 void Require(bool law) {
   if (!law) std::abort();
-}
-
-bool OnlyAlphabet(const std::u16string& text) {
-  return text.find_first_not_of(SymbolAlphabet) == std::u16string::npos;
 }
 
 // Refused exactly above the limit, by TextTooLong and nothing else.

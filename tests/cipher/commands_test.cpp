@@ -10,10 +10,7 @@ namespace {
 
 using testing::MixedText;
 using testing::Normalised;
-
-bool OnlyAlphabet(std::u16string_view text) {
-  return text.find_first_not_of(SymbolAlphabet) == std::u16string_view::npos;
-}
+using testing::OnlyAlphabet;
 
 TEST(Commands, AttackAtDawnComesBackInCapitals) {
   const std::u16string encrypted = EncryptText(u"attack at dawn", SymbolAlphabet);

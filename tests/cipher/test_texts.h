@@ -19,6 +19,11 @@ inline std::u16string Normalised(std::u16string_view text) {
   return out;
 }
 
+// Whether every character of the text is one of the alphabet's.
+inline bool OnlyAlphabet(std::u16string_view text) {
+  return text.find_first_not_of(SymbolAlphabet) == std::u16string_view::npos;
+}
+
 // A text of `length` code units that mixes everything a user may paste:
 // capitals, lowercase, punctuation in and out of the alphabet, digits, tabs,
 // CR LF, accented letters, a surrogate pair and a lone surrogate.
