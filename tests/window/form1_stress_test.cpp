@@ -92,8 +92,8 @@ void Form1StressTest::tenMegabytePasteIsRefusedAtOnceAndKept() {
   QCOMPARE(txtnote()->toPlainText(), text);
   // The text box lays out what it shows when it next paints; that memory is
   // the text box's own, so the baseline is taken after it.
-  form->activateWindow();
-  QTest::qWait(200);
+  QCoreApplication::sendPostedEvents();
+  txtnote()->viewport()->repaint();
   const long pastedHeap = HeapInUseKiB();
   const long pastedResident = ResidentKiB();
 
@@ -117,34 +117,38 @@ void Form1StressTest::tenMegabytePasteIsRefusedAtOnceAndKept() {
   }
 }
 
+// Each command keeps the text it replaced for undo, about twice its size in
+// the document's buffers; nothing more may pile up, and all of it undoes.
 void Form1StressTest::thousandCommandsKeepMemoryFlat() {
-  txtnote()->setPlainText(QString(6553, QLatin1Char('q')));
+  const QString original = QStringLiteral("the quick brown fox, jumps! ").repeated(235).left(6553);
+  txtnote()->setPlainText(original);
   QAction* encrypt = action("mnuET");
   QAction* decrypt = action("mnuDT");
   // A first round fills the caches of the layout and the fonts.
-  for (int i = 0; i < 20; ++i) (i % 2 == 0 ? encrypt : decrypt)->trigger();
+  constexpr int warmUp = 20;
+  for (int i = 0; i < warmUp; ++i) (i % 2 == 0 ? encrypt : decrypt)->trigger();
   QCoreApplication::processEvents();
-  txtnote()->document()->clearUndoRedoStacks();
   const long resident = ResidentKiB();
   const long heap = HeapInUseKiB();
 
-  QString beforeLast;
-  for (int i = 0; i < 1000; ++i) {
-    if (i == 999) beforeLast = txtnote()->toPlainText();
+  constexpr int commands = 1000;
+  for (int i = 0; i < commands; ++i) {
     (i % 2 == 0 ? encrypt : decrypt)->trigger();
     QCoreApplication::processEvents();
   }
-  QCOMPARE(txtnote()->toPlainText(), QString(6553, QLatin1Char('Q')));
+  QCOMPARE(txtnote()->toPlainText(), original.toUpper());
   const long residentGrowth = ResidentKiB() - resident;
   const long heapGrowth = HeapInUseKiB() - heap;
-  qInfo("1000 alternating commands on 6553 characters: resident %+ld KiB, heap in use %+ld KiB",
-        residentGrowth, heapGrowth);
-  // At most a hundred undo steps of 13 KiB of text each are kept, and the
-  // last command can still be undone.
-  QVERIFY2(residentGrowth < 4096, qPrintable(QString::number(residentGrowth)));
-  QVERIFY2(heapGrowth < 4096, qPrintable(QString::number(heapGrowth)));
-  txtnote()->undo();
-  QCOMPARE(txtnote()->toPlainText(), beforeLast);
+  qInfo("%d alternating commands on %lld characters: resident %+ld KiB (%.1f KiB a command), "
+        "heap in use %+ld KiB",
+        commands, static_cast<long long>(original.size()), residentGrowth,
+        static_cast<double>(residentGrowth) / commands, heapGrowth);
+  constexpr long boundKiB = 24L * commands;
+  QVERIFY2(residentGrowth < boundKiB, qPrintable(QString::number(residentGrowth)));
+  QVERIFY2(heapGrowth < boundKiB, qPrintable(QString::number(heapGrowth)));
+
+  for (int i = 0; i < commands + warmUp; ++i) QTest::keySequence(txtnote(), QKeySequence::Undo);
+  QCOMPARE(txtnote()->toPlainText(), original);
 }
 
 QTEST_MAIN(Form1StressTest)

@@ -53,7 +53,9 @@ class Form1Test : public QObject {
   void limitCountsLineBreaksAsTwo();
   void undoBringsBackTheTextAndRedoAppliesItAgain();
   void resultReadsFromItsBeginning();
-  void lastCommandStaysUndoableWhenTheHistoryStartsAfresh();
+  void undoBringsBackAPasteAcrossBothCommands_data();
+  void undoBringsBackAPasteAcrossBothCommands();
+  void undoReachesBackToTheStartOfTheSession();
 
  private:
   QPlainTextEdit* txtnote() const { return form->findChild<QPlainTextEdit*>("txtnote"); }
@@ -265,26 +267,58 @@ void Form1Test::resultReadsFromItsBeginning() {
   QCOMPARE(txtnote()->verticalScrollBar()->value(), 0);
 }
 
-// The undo history is kept to 200 steps as the document counts them; a
-// command past them starts it afresh and can still be undone, back to exactly
-// the text it replaced.
-void Form1Test::lastCommandStaysUndoableWhenTheHistoryStartsAfresh() {
-  QTextDocument* document = txtnote()->document();
-  for (int i = 0; document->availableUndoSteps() < 200; ++i)
-    run(i % 2 == 0 ? Direction::Encrypt : Direction::Decrypt, Route::Shortcut);
-  const QString pasted = QStringLiteral("first line\nsecond\u00a0line\n\ttabbed");
+void Form1Test::undoBringsBackAPasteAcrossBothCommands_data() {
+  QTest::addColumn<QString>("pasted");
+  for (const int lines : {1, 49, 50, 200}) {
+    for (const char* lineBreak : {"\n", "\r\n"}) {
+      QString text;
+      for (int i = 1; i <= lines; ++i)
+        text += QStringLiteral("line %1 of the paste").arg(i) + QLatin1String(lineBreak);
+      QTest::addRow("%d lines, %s", lines, lineBreak[0] == '\r' ? "CR LF" : "LF") << text;
+    }
+  }
+}
+
+// Lines and keystrokes add to the document's own undo steps; none of them
+// may push the user's text out of reach.
+void Form1Test::undoBringsBackAPasteAcrossBothCommands() {
+  QFETCH(QString, pasted);
   QApplication::clipboard()->setText(pasted);
-  txtnote()->selectAll();
-  txtnote()->paste();
-  // The raw text keeps the no-break space that toPlainText() turns into a space.
-  const QString raw = QString(pasted).replace('\n', QChar::ParagraphSeparator);
-  QCOMPARE(document->toRawText(), raw);
+  QTest::keySequence(txtnote(), QKeySequence::SelectAll);
+  QTest::keySequence(txtnote(), QKeySequence::Paste);
+  const QString shown = txtnote()->toPlainText();
+  QCOMPARE(shown, QString(pasted).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
   run(Direction::Encrypt, Route::Shortcut);
-  QVERIFY(document->availableUndoSteps() < 20);
+  run(Direction::Decrypt, Route::Shortcut);
+  QVERIFY(txtnote()->toPlainText() != shown);
   QTest::keySequence(txtnote(), QKeySequence::Undo);
-  QCOMPARE(document->toRawText(), raw);
-  QCOMPARE(txtnote()->blockCount(), 3);
+  QTest::keySequence(txtnote(), QKeySequence::Undo);
+  QCOMPARE(txtnote()->toPlainText(), shown);
+  QTest::keySequence(txtnote(), QKeySequence::Undo);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("The Text"));
+}
+
+// Every command and every edit before it undoes, back to the text the window
+// opened with.
+void Form1Test::undoReachesBackToTheStartOfTheSession() {
+  QTextDocument* document = txtnote()->document();
+  txtnote()->moveCursor(QTextCursor::End);
+  for (int line = 0; line < 40; ++line) {
+    QTest::keyClicks(txtnote(), QStringLiteral(" typed"));
+    QTest::keyClick(txtnote(), Qt::Key_Return);
+  }
+  const QString typed = txtnote()->toPlainText();
+  QCOMPARE(typed, QStringLiteral("The Text") + QStringLiteral(" typed\n").repeated(40));
+
+  constexpr int commands = 150;
+  for (int i = 0; i < commands; ++i)
+    run(i % 2 == 0 ? Direction::Encrypt : Direction::Decrypt, Route::Shortcut);
+  for (int i = 0; i < commands; ++i) QTest::keySequence(txtnote(), QKeySequence::Undo);
+  QCOMPARE(txtnote()->toPlainText(), typed);
+
+  while (document->isUndoAvailable()) QTest::keySequence(txtnote(), QKeySequence::Undo);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("The Text"));
 }
 
 QTEST_MAIN(Form1Test)
