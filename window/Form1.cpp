@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <exception>
 
 #include "cipher/cipher.h"
+#include "window/MenuKeys.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ Form1::Form1(QWidget* parent)
                       .toString()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Caption);
+  // The installed theme icon; the one built in when run from a build tree.
+  setWindowIcon(QIcon::fromTheme(QStringLiteral(MORVANE_APP_ID),
+                                 QIcon(QStringLiteral(":/icons/morvane2.svg"))));
   createTextBox();
   createActions();
   createMenus();
@@ -64,6 +69,8 @@ void Form1::createTextBox() {
   font.setWeight(QFont::Normal);
   txtnote->setFont(font);
 
+  // The opening text is selected, so that the first key or paste replaces it.
+  txtnote->selectAll();
   setFocusProxy(txtnote);
   txtnote->setFocus();
 }
@@ -85,6 +92,11 @@ void Form1::createMenus() {
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(mnuET);
   mnuFile->addAction(mnuDT);
+  txtnote->installEventFilter(new MenuKeys(menuBar(), mnuFile, this));
+  // The item that the keyboard has reached stays highlighted even while its
+  // menu is closed, as after pressing and releasing Alt.
+  menuBar()->setStyleSheet(QStringLiteral(
+      "QMenuBar::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
 }
 
 void Form1::encryptText() { runCommand(mnuET->text(), &cipher::EncryptText); }
@@ -97,7 +109,8 @@ void Form1::runCommand(const QString& caption, Command command) {
     const std::u16string result = command(View(text), View(strAlphabet));
     replaceText(QString::fromStdU16String(result));
   } catch (const cipher::TextTooLong& e) {
-    const QLocale locale;
+    // The sentence is English, so are its figures, whatever the user's locale.
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
     reportFailure(tr("%1 failed: overflow. The text has %2 characters, line breaks counting as "
                      "two; at most %3 can be processed.")
                       .arg(caption, locale.toString(static_cast<qulonglong>(e.length())),

@@ -33,17 +33,22 @@ struct Report {
 
 Q_DECLARE_METATYPE(Route)
 Q_DECLARE_METATYPE(Direction)
+Q_DECLARE_METATYPE(Qt::Key)
 
 class Form1Test : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
   void init();
   void cleanup();
 
   void opensWithTheTextFocusedInItsFont();
+  void firstKeystrokeReplacesTheOpeningText();
   void fileMenuHoldsBothCommandsWithTheirShortcuts();
+  void f10OpensTheFileMenuAtItsFirstItem();
+  void altPressedAndReleasedHighlightsFile();
+  void altChordsTypeNothing_data();
+  void altChordsTypeNothing();
   void textBoxKeepsItsPlaceWhenResized();
   void encryptThenDecryptGivesTheCapitals_data();
   void encryptThenDecryptGivesTheCapitals();
@@ -51,6 +56,8 @@ class Form1Test : public QObject {
   void lineBreakComesBackAsTwoSpaces();
   void limitCountsLineBreaksAsTwo_data();
   void limitCountsLineBreaksAsTwo();
+  void reportGroupsFiguresTheEnglishWay_data();
+  void reportGroupsFiguresTheEnglishWay();
   void undoBringsBackTheTextAndRedoAppliesItAgain();
   void resultReadsFromItsBeginning();
   void undoBringsBackAPasteAcrossBothCommands_data();
@@ -68,11 +75,6 @@ class Form1Test : public QObject {
 
   std::unique_ptr<Form1> form;
 };
-
-void Form1Test::initTestCase() {
-  // Fixes the figures' grouping in the overflow report.
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-}
 
 void Form1Test::init() {
   form = std::make_unique<Form1>();
@@ -130,7 +132,9 @@ void Form1Test::opensWithTheTextFocusedInItsFont() {
   QVERIFY(txtnote());
   QCOMPARE(txtnote()->toPlainText(), QStringLiteral("The Text"));
   QVERIFY(txtnote()->hasFocus());
+  QCOMPARE(txtnote()->textCursor().selectedText(), QStringLiteral("The Text"));
   QCOMPARE(txtnote()->accessibleName(), QStringLiteral("Text"));
+  QVERIFY(!form->windowIcon().pixmap(48).isNull());
 
   const QFont font = txtnote()->font();
   QCOMPARE(font.family(), QStringLiteral("Times New Roman"));
@@ -140,6 +144,11 @@ void Form1Test::opensWithTheTextFocusedInItsFont() {
   // Where Times New Roman is missing, its metric-compatible serif is used.
   const QString shown = QFontInfo(font).family();
   QVERIFY2(shown == "Times New Roman" || shown == "Liberation Serif", qPrintable(shown));
+}
+
+void Form1Test::firstKeystrokeReplacesTheOpeningText() {
+  QTest::keyClicks(txtnote(), QStringLiteral("typed right away"));
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("typed right away"));
 }
 
 void Form1Test::fileMenuHoldsBothCommandsWithTheirShortcuts() {
@@ -156,6 +165,63 @@ void Form1Test::fileMenuHoldsBothCommandsWithTheirShortcuts() {
   QCOMPARE(items[1]->text(), QStringLiteral("Decrypt Text"));
   QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
   QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+void Form1Test::f10OpensTheFileMenuAtItsFirstItem() {
+  QTest::keyClick(txtnote(), Qt::Key_F10);
+  QTRY_VERIFY(mnuFile()->isVisible());
+  QCOMPARE(mnuFile()->activeAction(), action(Direction::Encrypt));
+  QTest::keyClick(mnuFile(), Qt::Key_Return);
+  QTRY_VERIFY(!mnuFile()->isVisible());
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("'JFT,AD?"));
+}
+
+// Pressing and releasing Alt hands the keyboard to the menu bar; "File" then
+// shows in the highlight colour although its menu stays closed.
+void Form1Test::altPressedAndReleasedHighlightsFile() {
+  QMenuBar* bar = form->menuBar();
+  const QRect file = bar->actionGeometry(mnuFile()->menuAction());
+  const QPoint inside = file.topLeft() + QPoint(2, file.height() / 2);
+  const QColor highlight = bar->palette().color(QPalette::Highlight);
+  QVERIFY(bar->grab().toImage().pixelColor(inside) != highlight);
+
+  QTest::keyPress(txtnote(), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(txtnote(), Qt::Key_Alt);
+  QTRY_VERIFY(bar->hasFocus());
+  QCOMPARE(bar->activeAction(), mnuFile()->menuAction());
+  QVERIFY(!mnuFile()->isVisible());
+  QCOMPARE(bar->grab().toImage().pixelColor(inside), highlight);
+
+  QTest::keyClick(bar, Qt::Key_Escape);
+  QTRY_VERIFY(txtnote()->hasFocus());
+}
+
+void Form1Test::altChordsTypeNothing_data() {
+  QTest::addColumn<Qt::Key>("key");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("Alt+F") << Qt::Key_F << "f" << Qt::KeyboardModifiers(Qt::AltModifier) << "x";
+  QTest::newRow("Alt+E") << Qt::Key_E << "e" << Qt::KeyboardModifiers(Qt::AltModifier) << "x";
+  QTest::newRow("Alt+D") << Qt::Key_D << "d" << Qt::KeyboardModifiers(Qt::AltModifier) << "x";
+  QTest::newRow("Alt+Shift+Q")
+      << Qt::Key_Q << "Q" << (Qt::AltModifier | Qt::ShiftModifier) << "x";
+  QTest::newRow("Alt+1") << Qt::Key_1 << "1" << Qt::KeyboardModifiers(Qt::AltModifier) << "x";
+  // AltGr reaches Qt as a switch of keyboard group, not as Alt.
+  QTest::newRow("AltGr+Q typing @")
+      << Qt::Key_At << "@" << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << "x@";
+  QTest::newRow("plain f") << Qt::Key_F << "f" << Qt::KeyboardModifiers() << "xf";
+}
+
+void Form1Test::altChordsTypeNothing() {
+  QFETCH(Qt::Key, key);
+  QFETCH(QString, typed);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, expected);
+  QTest::keyClick(txtnote(), Qt::Key_X);
+  QTest::sendKeyEvent(QTest::Press, txtnote(), key, typed, modifiers);
+  QTest::sendKeyEvent(QTest::Release, txtnote(), key, typed, modifiers);
+  QCOMPARE(txtnote()->toPlainText(), expected);
 }
 
 void Form1Test::textBoxKeepsItsPlaceWhenResized() {
@@ -240,6 +306,24 @@ void Form1Test::limitCountsLineBreaksAsTwo() {
   QCOMPARE(txtnote()->toPlainText(), text);
   // Not even an empty edit: a refused command leaves nothing to undo.
   QCOMPARE(txtnote()->document()->isUndoAvailable(), undoBefore);
+}
+
+void Form1Test::reportGroupsFiguresTheEnglishWay_data() {
+  QTest::addColumn<QLocale>("locale");
+  QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+  QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+  QTest::newRow("ar_EG") << QLocale(QLocale::Arabic, QLocale::Egypt);
+}
+
+void Form1Test::reportGroupsFiguresTheEnglishWay() {
+  QFETCH(QLocale, locale);
+  const QLocale before;
+  QLocale::setDefault(locale);
+  txtnote()->setPlainText(QString(7000, 'a'));
+  const Report shown = runExpectingReport(Direction::Encrypt);
+  QLocale::setDefault(before);
+  QCOMPARE(shown.text, QStringLiteral("Encrypt Text failed: overflow. The text has 7,000 characters, "
+                                      "line breaks counting as two; at most 6,553 can be processed."));
 }
 
 void Form1Test::undoBringsBackTheTextAndRedoAppliesItAgain() {
