@@ -62,6 +62,22 @@ TEST(Commands, RoundTripsGiveTheNormalisedText) {
   }
 }
 
+// The same laws at every 37th length up to the limit, so a command that goes
+// wrong for a stretch of 37 or more lengths fails here; the transposition on
+// its own is checked at every length in transpose_test.cpp.
+TEST(Commands, RoundTripsHoldAcrossTheWholeRangeOfLengths) {
+  const std::u16string longest = MixedText(MaxTextLength);
+  const std::u16string normalised = Normalised(longest);
+  for (std::size_t length = 0; length <= MaxTextLength; length += 37) {
+    const std::u16string_view text = std::u16string_view(longest).substr(0, length);
+    const std::u16string_view expected = std::u16string_view(normalised).substr(0, length);
+    EXPECT_TRUE(DecryptText(EncryptText(text, SymbolAlphabet), SymbolAlphabet) == expected)
+        << "decrypting the encrypted text, length " << length;
+    EXPECT_TRUE(EncryptText(DecryptText(text, SymbolAlphabet), SymbolAlphabet) == expected)
+        << "encrypting the decrypted text, length " << length;
+  }
+}
+
 TEST(Commands, AsManyDecryptionsUndoAsManyEncryptions) {
   const std::u16string plain = Normalised(MixedText(300));
   std::u16string text = plain;
