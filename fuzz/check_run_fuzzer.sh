@@ -2,7 +2,7 @@
 # Checks what run_fuzzer.sh promises besides its exit status, with stand-in
 # fuzzers: a clean run leaves the caller's folder as it found it and the seeds
 # untouched; a failing run exits with the fuzzer's status and names a
-# reproducer that is still there.
+# reproducer that is still there; a failure with no reproducer leaves nothing.
 # Usage: check_run_fuzzer.sh RUN_FUZZER STAND_IN_DIR
 set -euo pipefail
 runner=$1 stand_ins=$2
@@ -31,6 +31,12 @@ reproducer=$(sed -n 's/^reproducer: \([^ ]*\) .*/\1/p' "$scratch/crash.out")
 [ -n "$reproducer" ] || fail "no reproducer named in: $(cat "$scratch/crash.out")"
 [ "$(cat "$reproducer")" = crashing-input ] || fail "the reproducer $reproducer is not the input"
 [ "$(cat "$work/callers-file")" = mine ] || fail "the caller's file was touched"
+
+before=$(ls -A "$work")
+status=0
+"$runner" "$stand_ins/exits_1.sh" "$seeds" 1 "$work" >"$scratch/exit.out" || status=$?
+[ "$status" -eq 1 ] || fail "a fuzzer exiting 1 gave status $status"
+[ "$(ls -A "$work")" = "$before" ] || fail "a failure with no reproducer left: $(ls -A "$work")"
 
 # A work folder that does not exist yet is made.
 "$runner" "$stand_ins/finds_a_unit.sh" "$seeds" 1 "$scratch/new/work" >/dev/null ||

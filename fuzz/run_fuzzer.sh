@@ -4,9 +4,9 @@
 # memory fails the test.
 #
 # Each run works in a folder of its own that it makes under WORK_DIR: the units
-# it finds go there, never into the repository's seeds. The folder is removed
-# after a clean run and kept after a failure, with the reproducer in it; the
-# script removes nothing else.
+# it finds go there, never into the repository's seeds. The folder is kept
+# when the fuzzer leaves a reproducer in it and removed otherwise; the script
+# removes nothing else.
 # Usage: run_fuzzer.sh FUZZER SEED_DIR SECONDS WORK_DIR
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 FUZZER SEED_DIR SECONDS WORK_DIR" >&2; exit 2; }
@@ -36,8 +36,15 @@ fi
 # The fuzzer's own report: the error, its stack and the summary line.
 echo "--- the fuzzer exited with status $status; the end of its log:"
 tail -n 60 "$log"
+shopt -s nullglob
+reproducers=("$run/artifacts"/*)
+if [ ${#reproducers[@]} -eq 0 ]; then
+  # Nothing to reproduce (the fuzzer did not start, say): the log above is all.
+  rm -rf "$run"
+  exit "$status"
+fi
 echo "--- full log: $log"
-for unit in "$run/artifacts"/*; do
-  [ -e "$unit" ] && echo "reproducer: $unit (run: $fuzzer $unit)"
+for unit in "${reproducers[@]}"; do
+  echo "reproducer: $unit (run: $fuzzer $unit)"
 done
 exit "$status"
