@@ -23,12 +23,27 @@ namespace cipher {
 // makes every text encrypted before unreadable.
 inline constexpr std::u16string_view SymbolAlphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ .,?!'";
 
+// The number of characters every alphabet passed to the functions below
+// holds: one for each of the 32 five-digit codes.
+inline constexpr std::size_t AlphabetSize = 32;
+static_assert(SymbolAlphabet.size() == AlphabetSize);
+
 // The longest text a command accepts: its code string of 5 * 6553 = 32765
 // digits is the longest that fits a signed 16-bit count.
 inline constexpr std::size_t MaxTextLength = 6553;
 
-// The one failure of EncryptText and DecryptText: the text is longer than
-// MaxTextLength. Thrown before any result is built.
+// The two failures of the functions below; both are thrown before any result
+// is built.
+//
+// Every function that takes an alphabet throws std::invalid_argument when
+// alphabet.size() != AlphabetSize, whatever the text, so a wrong alphabet is
+// never read past its end. The message names the rule: "the symbol alphabet
+// must hold exactly 32 characters, not 42". This is checked first: a text too
+// long with a wrong alphabet gets std::invalid_argument. The product passes
+// SymbolAlphabet, which never fails it.
+//
+// EncryptText and DecryptText throw TextTooLong when the text is longer than
+// MaxTextLength.
 class TextTooLong : public std::overflow_error {
  public:
   explicit TextTooLong(std::size_t length);
@@ -43,7 +58,7 @@ class TextTooLong : public std::overflow_error {
 // Returns five digits '0'/'1' per character of `text`: the character's
 // position in `alphabet`, most significant digit first. The letters a to z
 // count as their capitals; the space and every character not in the alphabet
-// get the space's code. Never fails.
+// get the space's code. Fails only on a wrong alphabet (std::invalid_argument).
 //
 //   EncodeToCodes(u"Ab", SymbolAlphabet) == "0000000001"
 //   EncodeToCodes(u"\t", SymbolAlphabet) == "11010"
@@ -51,8 +66,8 @@ class TextTooLong : public std::overflow_error {
 
 // Returns one alphabet character per group of five digits of `codes`; a
 // position holding '1' adds its weight (16, 8, 4, 2, 1), any other character
-// adds nothing. `codes.size()` must be a multiple of five and `alphabet` must
-// hold 32 characters.
+// adds nothing. `codes.size()` must be a multiple of five; throws
+// std::invalid_argument on a wrong alphabet.
 //
 //   DecodeFromCodes("0000011111", SymbolAlphabet) == u"A'"
 [[nodiscard]] std::u16string DecodeFromCodes(std::string_view codes, std::u16string_view alphabet);
@@ -71,7 +86,8 @@ class TextTooLong : public std::overflow_error {
 [[nodiscard]] std::string TransposeForDecrypt(std::string_view codes);
 
 // Encodes `text`, transposes the codes for encryption and decodes them: a text
-// of the same length made only of alphabet characters. Throws TextTooLong when
+// of the same length made only of alphabet characters. Throws
+// std::invalid_argument on a wrong alphabet, then TextTooLong when
 // text.size() > MaxTextLength, and nothing else.
 //
 //   EncryptText(u"BA", SymbolAlphabet) == u"EA"
@@ -79,8 +95,8 @@ class TextTooLong : public std::overflow_error {
 
 // The same with the decrypt transposition; undoes EncryptText up to
 // normalisation (capitals for a to z, the space for anything outside the
-// alphabet). Throws TextTooLong when text.size() > MaxTextLength, and nothing
-// else.
+// alphabet). Throws std::invalid_argument on a wrong alphabet, then
+// TextTooLong when text.size() > MaxTextLength, and nothing else.
 //
 //   DecryptText(u"EA", SymbolAlphabet) == u"BA"
 [[nodiscard]] std::u16string DecryptText(std::u16string_view text, std::u16string_view alphabet);

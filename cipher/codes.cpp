@@ -3,7 +3,9 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "cipher/alphabet_check.h"
 #include "cipher/cipher.h"
 
 namespace cipher {
@@ -14,7 +16,7 @@ constexpr std::size_t DigitsPerCode = 5;
 // The five digits of every code, most significant first, so that encoding a
 // character is one table look-up and one copy.
 constexpr auto CodeDigits = [] {
-  std::array<std::array<char, DigitsPerCode>, 32> digits{};
+  std::array<std::array<char, DigitsPerCode>, AlphabetSize> digits{};
   for (std::size_t code = 0; code < digits.size(); ++code) {
     for (std::size_t bit = 0; bit < DigitsPerCode; ++bit) {
       digits[code][bit] = ((code >> (DigitsPerCode - 1 - bit)) & 1U) != 0 ? '1' : '0';
@@ -61,7 +63,14 @@ class CodeTable {
 
 }  // namespace
 
+void ThrowWrongAlphabetSize(std::size_t size) {
+  throw std::invalid_argument("the symbol alphabet must hold exactly " +
+                              std::to_string(AlphabetSize) + " characters, not " +
+                              std::to_string(size));
+}
+
 std::string EncodeToCodes(std::u16string_view text, std::u16string_view alphabet) {
+  RequireAlphabetSize(alphabet);
   const CodeTable table(alphabet);
   std::string codes(text.size() * DigitsPerCode, '0');
   char* out = codes.data();
@@ -73,8 +82,8 @@ std::string EncodeToCodes(std::u16string_view text, std::u16string_view alphabet
 }
 
 std::u16string DecodeFromCodes(std::string_view codes, std::u16string_view alphabet) {
+  RequireAlphabetSize(alphabet);
   assert(codes.size() % DigitsPerCode == 0);
-  assert(alphabet.size() >= 32);
   std::u16string text(codes.size() / DigitsPerCode, u' ');
   const char* group = codes.data();
   for (char16_t& c : text) {

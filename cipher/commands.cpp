@@ -1,6 +1,7 @@
 // The two commands: encode, transpose, decode.
 #include <string>
 
+#include "cipher/alphabet_check.h"
 #include "cipher/cipher.h"
 
 namespace cipher {
@@ -11,10 +12,11 @@ std::string OverflowMessage(std::size_t length) {
          std::to_string(MaxTextLength) + " can be processed";
 }
 
-// The limit is checked before any code string exists, so a refused text costs
-// nothing and leaves nothing behind.
+// The alphabet and then the limit are checked before any code string exists, so
+// a refused call costs nothing and leaves nothing behind.
 template <std::string (*Transpose)(std::string_view)>
 std::u16string RunCommand(std::u16string_view text, std::u16string_view alphabet) {
+  RequireAlphabetSize(alphabet);
   if (text.size() > MaxTextLength) throw TextTooLong(text.size());
   return DecodeFromCodes(Transpose(EncodeToCodes(text, alphabet)), alphabet);
 }

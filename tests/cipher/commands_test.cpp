@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "cipher/cipher.h"
@@ -62,6 +63,22 @@ TEST(Commands, RoundTripsGiveTheNormalisedText) {
   }
 }
 
+// The same laws at every 37th length up to the limit, so a command that goes
+// wrong for a stretch of 37 or more lengths fails here; the transposition on
+// its own is checked at every length in transpose_test.cpp.
+TEST(Commands, RoundTripsHoldAcrossTheWholeRangeOfLengths) {
+  const std::u16string longest = MixedText(MaxTextLength);
+  const std::u16string normalised = Normalised(longest);
+  for (std::size_t length = 0; length <= MaxTextLength; length += 37) {
+    const std::u16string_view text = std::u16string_view(longest).substr(0, length);
+    const std::u16string_view expected = std::u16string_view(normalised).substr(0, length);
+    EXPECT_TRUE(DecryptText(EncryptText(text, SymbolAlphabet), SymbolAlphabet) == expected)
+        << "decrypting the encrypted text, length " << length;
+    EXPECT_TRUE(EncryptText(DecryptText(text, SymbolAlphabet), SymbolAlphabet) == expected)
+        << "encrypting the decrypted text, length " << length;
+  }
+}
+
 TEST(Commands, AsManyDecryptionsUndoAsManyEncryptions) {
   const std::u16string plain = Normalised(MixedText(300));
   std::u16string text = plain;
@@ -71,12 +88,19 @@ TEST(Commands, AsManyDecryptionsUndoAsManyEncryptions) {
   EXPECT_EQ(text, plain);
 }
 
-using Command = std::u16string (*)(std::u16string_view, std::u16string_view);
+// A command with its name, which names the test cases and is what a failure
+// prints, so that neither carries the function's address.
+struct NamedCommand {
+  const char* name;
+  std::u16string (*run)(std::u16string_view text, std::u16string_view alphabet);
 
-class CommandLimit : public ::testing::TestWithParam<Command> {};
+  friend void PrintTo(const NamedCommand& command, std::ostream* out) { *out << command.name; }
+};
+
+class CommandLimit : public ::testing::TestWithParam<NamedCommand> {};
 
 TEST_P(CommandLimit, AcceptsTheLongestTextAndRefusesOneMore) {
-  const Command command = GetParam();
+  const auto command = GetParam().run;
   EXPECT_EQ(command(MixedText(MaxTextLength), SymbolAlphabet).size(), MaxTextLength);
 
   for (const std::size_t length : {MaxTextLength + 1, std::size_t{100000}}) {
@@ -94,13 +118,14 @@ TEST_P(CommandLimit, AcceptsTheLongestTextAndRefusesOneMore) {
 }
 
 TEST_P(CommandLimit, TooLongIsAnOverflowError) {
-  EXPECT_THROW((void)GetParam()(MixedText(MaxTextLength + 1), SymbolAlphabet), std::overflow_error);
+  EXPECT_THROW((void)GetParam().run(MixedText(MaxTextLength + 1), SymbolAlphabet),
+               std::overflow_error);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothCommands, CommandLimit, ::testing::Values(&EncryptText, &DecryptText),
-                         [](const auto& info) {
-                           return info.param == &EncryptText ? "EncryptText" : "DecryptText";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothCommands, CommandLimit,
+                         ::testing::Values(NamedCommand{"EncryptText", &EncryptText},
+                                           NamedCommand{"DecryptText", &DecryptText}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cipher

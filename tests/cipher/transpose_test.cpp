@@ -45,6 +45,34 @@ TEST(Transpose, MovesEveryDigitWhereTheGridSays) {
   }
 }
 
+// The same mapping at every length up to the longest text. Position p of the
+// input holds one byte of p, so two passes (low and high byte) name the source
+// of every encrypted digit exactly; decrypting that result must then give the
+// input back, which pins the decrypt direction down as the exact inverse.
+TEST(Transpose, EveryLengthMovesEveryDigitWhereTheGridSays) {
+  constexpr std::size_t Longest = 5 * MaxTextLength;
+  static_assert(Longest < 1U << 16, "two bytes name every position");
+  for (const unsigned shift : {0U, 8U}) {
+    std::string marks(Longest, '\0');
+    for (std::size_t p = 0; p < Longest; ++p) marks[p] = static_cast<char>(p >> shift);
+    for (std::size_t n = 0; n <= MaxTextLength; ++n) {
+      const std::string_view codes = std::string_view(marks).substr(0, 5 * n);
+      const std::string encrypted = TransposeForEncrypt(codes);
+      ASSERT_EQ(encrypted.size(), codes.size()) << "N=" << n;
+      // Raw pointers keep this loop quick in the unoptimised sanitizer build.
+      const char* in = codes.data();
+      const char* out = encrypted.data();
+      std::size_t misplaced = 0;
+      for (std::size_t r = 0; r < 5; ++r) {
+        for (std::size_t i = 0; i < n; ++i) misplaced += out[5 * i + r] != in[i + r * n];
+      }
+      ASSERT_EQ(misplaced, 0U) << "encrypt, N=" << n << ", byte shift " << shift;
+      ASSERT_TRUE(TransposeForDecrypt(encrypted) == codes)
+          << "decrypt, N=" << n << ", byte shift " << shift;
+    }
+  }
+}
+
 TEST(Transpose, DirectionsAreExactInversesAndKeepTheOnes) {
   std::mt19937 random(2026);
   std::vector<std::size_t> counts(301);
