@@ -6,6 +6,11 @@
 set -euo pipefail
 page=$1 groff=$2 man=$3
 alphabet="ABCDEFGHIJKLMNOPQRSTUVWXYZ .,?!'"
+# A fixed locale, and none of the reader's settings for man or groff.
+for name in $(compgen -e); do
+  case $name in LC_* | LANGUAGE | MAN* | GROFF_* | PAGER) unset "$name" ;; esac
+done
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -22,7 +27,7 @@ render() {
 render groff-warnings "$groff" -man -ww -z "$page"
 # -P-cbou: plain characters, no overstriking for bold or italics.
 render groff "$groff" -man -Tutf8 -rLL=80n -P-cbou "$page"
-render man env MANWIDTH=80 MAN_KEEP_FORMATTING= "$man" --warnings -E UTF-8 -l "$page"
+MANWIDTH=80 render man "$man" --warnings -E UTF-8 -l "$page"
 
 for name in groff man; do
   out="$work/$name"
