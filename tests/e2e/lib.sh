@@ -4,12 +4,32 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Makes a scratch folder, $work, and starts a private X server; both go when
-# the script exits, and so does the program if it still runs ($app_pid).
+# Makes a scratch folder, $work, sets the environment the tests rely on and
+# starts a private X server; folder and server go when the script exits, and
+# so does the program if it still runs ($app_pid).
 begin_x_session() {
   work=$(mktemp -d)
   trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+  set_test_environment
   start_xvfb
+}
+
+# What the tests see does not depend on the desktop they are started from: the
+# X11 platform, the Fusion style, no scale factor (a test that scales sets its
+# own), a fixed locale, no desktop's theme, input method or user settings.
+set_test_environment() {
+  local name
+  for name in $(compgen -e); do
+    case $name in
+      QT_* | LC_* | LANGUAGE | DISPLAY | XAUTHORITY | WAYLAND_* | XDG_SESSION_* | \
+        XDG_CURRENT_DESKTOP | DESKTOP_SESSION | KDE_* | GNOME_* | GTK_* | GDK_* | XMODIFIERS | \
+        XCURSOR_* | XDG_CONFIG_DIRS | XDG_DATA_DIRS) unset "$name" ;;
+    esac
+  done
+  export QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion LANG=C.UTF-8 LC_ALL=C.UTF-8
+  # Empty folders instead of the user's own settings, fonts and icons.
+  mkdir "$work/config" "$work/data"
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 }
 
 # Starts Xvfb on a free display and exports DISPLAY.
