@@ -5,7 +5,7 @@
 #include "window/display.h"
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplayToOpen()) {
+  if (!HasDisplayToOpen(argc, argv)) {
     ReportNoDisplay();
     return EXIT_FAILURE;
   }
