@@ -1,8 +1,14 @@
 #include <QApplication>
+#include <cstdlib>
 
 #include "window/Form1.h"
+#include "window/display.h"
 
 int main(int argc, char* argv[]) {
+  if (!HasDisplayToOpen(argc, argv)) {
+    ReportNoDisplay();
+    return EXIT_FAILURE;
+  }
   QApplication app(argc, argv);
   // Matches the running window to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));

@@ -18,6 +18,6 @@ dbus-run-session -- bash -c '
   focus_window "$window"
   /usr/bin/python3 "$1/accessibility.py" || { kill "$app_pid"; exit 1; }
   close_window "$window"
-  wait "$app_pid" || fail "the program ended with status $?"
+  wait_for_exit "the program"
 ' bash "$here" "$program" 2>"$work/session.log" || { cat "$work/session.log" >&2; exit 1; }
 echo "PASS: AT-SPI sees the window, the text box, the File menu and the overflow report"

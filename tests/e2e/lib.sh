@@ -4,24 +4,58 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Makes a scratch folder, $work, and starts a private X server; both go when
-# the script exits, and so does the program if it still runs ($app_pid).
+# Makes a scratch folder, $work, sets the environment the tests rely on and
+# starts a private X server; folder and server go when the script exits, and
+# so does the program if it still runs ($app_pid).
 begin_x_session() {
   work=$(mktemp -d)
   trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+  set_test_environment
   start_xvfb
+}
+
+# What the tests see does not depend on the desktop they are started from: the
+# X11 platform, the Fusion style, no scale factor (a test that scales sets its
+# own), a fixed locale, no desktop's theme, input method or user settings.
+set_test_environment() {
+  local name
+  for name in $(compgen -e); do
+    case $name in
+      QT_* | LC_* | LANGUAGE | DISPLAY | XAUTHORITY | WAYLAND_* | XDG_SESSION_* | \
+        XDG_CURRENT_DESKTOP | DESKTOP_SESSION | KDE_* | GNOME_* | GTK_* | GDK_* | XMODIFIERS | \
+        XCURSOR_* | XDG_CONFIG_DIRS | XDG_DATA_DIRS) unset "$name" ;;
+    esac
+  done
+  export QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion LANG=C.UTF-8 LC_ALL=C.UTF-8
+  # Empty folders instead of the user's own settings, fonts and icons.
+  mkdir "$work/config" "$work/data"
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+}
+
+# Runs a check until it succeeds, a few times a second; after SECONDS fails the
+# test with "timed out waiting for WHAT". Usage: wait_until SECONDS WHAT CHECK...
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds} s waiting for $what"
+    sleep 0.05
+  done
 }
 
 # Starts Xvfb on a free display and exports DISPLAY.
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  wait_until 10 "Xvfb to start" xvfb_started
   export DISPLAY=":$(cat "$work/display")"
+}
+
+xvfb_started() {
+  [ -s "$work/display" ] && return 0
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  return 1
 }
 
 stop_xvfb() { kill "$xvfb_pid" 2>/dev/null || true; }
@@ -31,35 +65,88 @@ wait_for_window() {
   timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
 }
 
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+
 # No window manager runs, so the input focus is given by hand.
 focus_window() {
   xdotool windowfocus --sync "$1"
-  sleep 0.3
+  wait_until 10 "the input focus on window $1" has_focus "$1"
 }
 
 # Asks the window to close, as a window manager's close button does.
 close_window() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1"; }
 
+# Waits for the program ($app_pid) to end after a close request; fails unless
+# it ends within 20 s with status 0. Usage: wait_for_exit WHAT
+wait_for_exit() {
+  local status=0
+  timeout 20 tail --pid="$app_pid" -s 0.05 -f /dev/null ||
+    fail "$1 did not end within 20 s of the close request"
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "$1 ended with status $status"
+}
+
+clipboard_holds() { xclip -selection clipboard -o 2>/dev/null | cmp -s - <(printf '%s' "$1"); }
+clipboard_differs() {
+  local held
+  held=$(xclip -selection clipboard -o 2>/dev/null) && [ "$held" != "$1" ]
+}
+
+# Puts text on the clipboard, once it is there for others to read. xclip stays
+# behind to serve it until another program takes the clipboard; it must not
+# hold the caller's output open, which $(copy_text) reads to its end.
+set_clipboard() {
+  printf '%s' "$1" | xclip -selection clipboard -i >/dev/null
+  wait_until 10 "the clipboard to hold the text put on it" clipboard_holds "$1"
+}
+
 # Puts text on the clipboard and pastes it over the whole text box.
 paste_text() {
-  printf '%s' "$1" | xclip -selection clipboard -i
+  set_clipboard "$1"
   xdotool key ctrl+a ctrl+v
 }
 
-# Copies the whole text box through the clipboard and prints it.
+# Copies the whole text box through the clipboard and prints it. A marker put
+# on the clipboard first keeps an earlier copy from being read as this one; so
+# an empty text box, which copies nothing, cannot be read this way.
 copy_text() {
+  local marker="(clipboard before the copy, $RANDOM$RANDOM)"
+  set_clipboard "$marker"
   xdotool key ctrl+a ctrl+c
-  sleep 0.3
+  wait_until 10 "the text box to copy its text to the clipboard" clipboard_differs "$marker"
   xclip -selection clipboard -o
 }
 
 # Presses a key and waits until the text box holds what is expected.
 expect_after_key() {
-  local key=$1 expected=$2 shown=""
+  local key=$1 expected=$2 shown="" deadline=$((SECONDS + 10))
   xdotool key "$key"
-  for _ in $(seq 20); do
+  while :; do
     shown=$(copy_text)
     [ "$shown" = "$expected" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "after $key the text is '$shown', not '$expected'"
+    sleep 0.05
   done
-  fail "after $key the text is '$shown', not '$expected'"
+}
+
+# Saves a screenshot of the window to FILE (PNG) once two grabs in a row show
+# the same pixels and CHECK, run on the grab's PPM file, accepts it: what has
+# changed is on screen. Usage: still_screenshot WINDOW FILE [CHECK...]
+still_screenshot() {
+  local window=$1 file=$2
+  shift 2
+  local grab="$work/grab.ppm" last="$work/grab-last.ppm" deadline=$((SECONDS + 10))
+  rm -f "$last"
+  while :; do
+    import -window "$window" "$grab"
+    if [ -f "$last" ] && cmp -s "$grab" "$last" && { [ $# -eq 0 ] || "$@" "$grab"; }; then
+      convert "$grab" "$file"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "in 10 s window $window showed no still picture${1:+ that $1 accepts} for $(basename "$file")"
+    mv "$grab" "$last"
+    sleep 0.05
+  done
 }

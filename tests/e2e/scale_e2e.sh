@@ -23,15 +23,26 @@ frame_top() {
   fail "no frame found in $shot"
 }
 
+# Whether the picture's top row is the menu bar's light gray: the window has
+# been painted.
+shows_menu_bar() {
+  local shot=$1
+  [ "$(gray 100 0)" -gt 190 ]
+}
+
+# Prints a window's width and height, the frame's top row and the gray levels
+# at the left and right edges. It runs in a subshell of its own, so it ends the
+# program itself if it fails, and keeps the program off its output, which the
+# caller reads to its end.
 measure() {
   local scale=$1
-  QT_SCALE_FACTOR=$scale "$program" 2>/dev/null &
+  trap 'kill "${app_pid:-}" 2>/dev/null || true' EXIT
+  QT_SCALE_FACTOR=$scale "$program" >&2 2>/dev/null &
   app_pid=$!
   local window
   window=$(wait_for_window) || fail "no window at scale $scale"
-  sleep 0.5
   shot="$artefacts/window-scale-$scale.png"
-  import -window "$window" "$shot"
+  still_screenshot "$window" "$shot" shows_menu_bar
   read -r width height < <(xwininfo -id "$window" |
     awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
   top=$(frame_top)
@@ -40,8 +51,7 @@ measure() {
   right=$(gray $((width - 1)) $((height / 2)))
   left=$(gray 0 $((height / 2)))
   close_window "$window"
-  wait "$app_pid" || fail "the program ended with status $? at scale $scale"
-  app_pid=
+  wait_for_exit "the program at scale $scale"
   echo "$width $height $top $left $right"
 }
 

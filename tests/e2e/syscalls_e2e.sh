@@ -22,7 +22,7 @@ dbus-run-session -- bash -c '
   expect_after_key ctrl+e "MCGGDUDBQYRDOR"
   expect_after_key ctrl+d "ATTACK AT DAWN"
   close_window "$window"
-  wait "$app_pid" || fail "the program ended with status $?"
+  wait_for_exit "the traced program"
 ' bash "$here" "$program" "$work"
 
 trace="$work/trace"

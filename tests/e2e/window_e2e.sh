@@ -7,6 +7,13 @@ set -euo pipefail
 program=$1
 artefacts=$2
 source "$(dirname "$0")/lib.sh"
+
+# Whether the picture holds pixels of the Fusion style's selection colour.
+shows_selection() {
+  [ "$(convert "$1" -fill black +opaque '#308cc6' -format '%[fx:maxima]' info:)" != 0 ]
+}
+shows_no_selection() { ! shows_selection "$1"; }
+
 begin_x_session
 mkdir -p "$artefacts"
 
@@ -18,14 +25,13 @@ focus_window "$window"
 [ "$(copy_text)" = "The Text" ] || fail "the window does not open with 'The Text'"
 paste_text "attack at dawn"
 expect_after_key ctrl+e "MCGGDUDBQYRDOR"
+# Reading the text back selected all of it; Ctrl+Home clears the selection
+# for the screenshot.
+still_screenshot "$window" "$work/selected.png" shows_selection
 xdotool key ctrl+Home
-sleep 0.3
-import -window "$window" "$artefacts/window.png"
+still_screenshot "$window" "$artefacts/window.png" shows_no_selection
 expect_after_key ctrl+d "ATTACK AT DAWN"
 
 close_window "$window"
-status=0
-timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end after the close request"
-wait "$app_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+wait_for_exit "the program"
 echo "PASS: pasted text encrypted and decrypted by real keys; closed with status 0"

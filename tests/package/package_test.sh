@@ -37,8 +37,7 @@ done
 app_pid=$!
 window=$(wait_for_window) || fail "the installed program shows no window"
 close_window "$window"
-wait "$app_pid" || fail "the installed program ended with status $?"
-app_pid=
+wait_for_exit "the installed program"
 
 # Errors fail the test; every tag is printed for the record.
 lintian --pedantic --info --fail-on error "$deb" | tee "$work/lintian.log" ||
