@@ -33,17 +33,14 @@ expect_after_key Return "MCGGDUDBQYRDOR"
 pixel() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
 file_x=6 file_y=8
 plain=$(pixel $file_x $file_y)
+file_changed() { [ "$(pixel $file_x $file_y)" != "$plain" ]; }
 xdotool key alt
-highlighted=$plain
-for _ in $(seq 50); do
-  highlighted=$(pixel $file_x $file_y)
-  [ "$highlighted" != "$plain" ] && break
-done
-[ "$highlighted" != "$plain" ] || fail "releasing Alt does not highlight File ($plain)"
+wait_until 10 "releasing Alt to highlight File (now $plain)" file_changed
+highlighted=$(pixel $file_x $file_y)
 xdotool key Down Down
 expect_after_key Return "ATTACK AT DAWN"
 
 close_window "$window"
-wait "$app_pid" || fail "the program ended with status $?"
+wait_for_exit "the program"
 echo "PASS: icon ${icon_width}x$icon_height; Alt chords type nothing; F10 and Alt reach File" \
   "(File $plain, then $highlighted)"
