@@ -23,12 +23,6 @@ constexpr QRect TextBoxGeometry(0, 0, 513, 345);
 
 const QString Caption = QStringLiteral("Morvane 2");
 
-// The document keeps every text it replaced for as long as it can undo, so its
-// memory grows with each command. Past this many undo steps, as the document
-// counts them (a command over one line is two), the history starts afresh
-// before the next command, which stays undoable itself.
-constexpr int UndoStepsKept = 200;
-
 std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
@@ -122,8 +116,6 @@ QString Form1::textWithCrLf() const {
 // One edit block, so that a single undo brings back the text as it was.
 void Form1::replaceText(const QString& text) {
   QTextDocument* document = txtnote->document();
-  if (document->availableUndoSteps() >= UndoStepsKept)
-    document->setPlainText(document->toRawText());
   {
     QTextCursor edit(document);
     edit.beginEditBlock();
