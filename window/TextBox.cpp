@@ -1,0 +1,113 @@
+#include "window/TextBox.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// The length of the document's text as the commands count it, a line break
+// being CR LF.
+int CountedLength(const QTextDocument* document) {
+  return document->characterCount() - 1 + document->blockCount() - 1;
+}
+
+// Qt's plain text layout shapes a paragraph to lay it out, then drops the
+// shapes; every caret position and every paint shapes it again. This one keeps
+// them for texts within the limit (about 25 bytes a character), and for longer
+// texts wraps anywhere: breaking at word boundaries, Qt searches a run with no
+// break opportunity to its end for every line, which takes time quadratic in
+// the run's length.
+class BoxLayout : public QPlainTextDocumentLayout {
+ public:
+  BoxLayout(QTextDocument* document, int limit)
+      : QPlainTextDocumentLayout(document), limit(limit) {}
+
+  // Every paragraph comes here before it is laid out.
+  QRectF blockBoundingRect(const QTextBlock& block) const override {
+    QTextLayout* layout = block.layout();
+    if (layout->lineCount() == 0) layout->setCacheEnabled(withinLimit());
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+  }
+
+ protected:
+  void documentChanged(int from, int charsRemoved, int charsAdded) override {
+    // Changing the wrap mode below reports the whole document as changed,
+    // which the call that follows it covers.
+    if (switchingWrapMode) return;
+    QTextDocument* doc = document();
+    const bool within = withinLimit();
+    // An edit lays out the paragraph it starts in at once, without coming
+    // through blockBoundingRect first.
+    doc->findBlock(from).layout()->setCacheEnabled(within);
+
+    const auto wrap =
+        within ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
+    QTextOption option = doc->defaultTextOption();
+    if (option.wrapMode() != wrap) {
+      option.setWrapMode(wrap);
+      switchingWrapMode = true;
+      doc->setDefaultTextOption(option);
+      switchingWrapMode = false;
+      from = 0;
+      charsRemoved = 0;
+      charsAdded = doc->characterCount() - 1;
+    }
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+  }
+
+ private:
+  [[nodiscard]] bool withinLimit() const { return CountedLength(document()) <= limit; }
+
+  const int limit;
+  bool switchingWrapMode = false;
+};
+
+// Makes the layout drop what it has shaped. QTextLayout does so at the end of
+// a draw when its cache is off; a draw clipped to nothing is the public way.
+void DropShapes(QTextLayout* layout) {
+  layout->setCacheEnabled(false);
+  if (layout->lineCount() == 0) return;
+  QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  layout->draw(&painter, QPointF(), {}, QRectF(0, -2, 1, 1));
+}
+
+}  // namespace
+
+TextBox::TextBox(const QString& text, int limit, QWidget* parent)
+    : QPlainTextEdit(parent), limit(limit) {
+  auto* doc = new QTextDocument(this);
+  doc->setDocumentLayout(new BoxLayout(doc, limit));
+  setDocument(doc);
+  doc->documentLayout()->setPaintDevice(viewport());
+  setPlainText(text);
+}
+
+bool TextBox::beyondLimit() const { return CountedLength(document()) > limit; }
+
+void TextBox::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  keepCaretParagraph();
+}
+
+// The caret's blink repaints and measures its paragraph twice a second. A
+// paragraph beyond the limit is laid out without keeping its shapes, so after a
+// paint it keeps those it needed, the caret's line and the lines in view, until
+// the caret leaves it or the view moves on.
+void TextBox::keepCaretParagraph() {
+  const QTextBlock caret = textCursor().block();
+  const int scroll = verticalScrollBar()->value();
+  if (!kept.isNull() && (kept.block() != caret || keptAtScroll != scroll)) {
+    if (kept.block().layout()->cacheEnabled()) DropShapes(kept.block().layout());
+    kept = QTextCursor();
+  }
+  if (caret.length() <= limit) return;
+  caret.layout()->setCacheEnabled(true);
+  kept = QTextCursor(caret);
+  keptAtScroll = scroll;
+}
