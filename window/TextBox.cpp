@@ -1,9 +1,10 @@
 #include "window/TextBox.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
-#include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -80,7 +81,9 @@ void DropShapes(QTextLayout* layout) {
 }  // namespace
 
 TextBox::TextBox(const QString& text, int limit, QWidget* parent)
-    : QPlainTextEdit(parent), limit(limit) {
+    : QPlainTextEdit(parent),
+      limit(limit),
+      flashTime(QGuiApplication::styleHints()->cursorFlashTime()) {
   auto* doc = new QTextDocument(this);
   doc->setDocumentLayout(new BoxLayout(doc, limit));
   setDocument(doc);
@@ -88,26 +91,25 @@ TextBox::TextBox(const QString& text, int limit, QWidget* parent)
   setPlainText(text);
 }
 
+TextBox::~TextBox() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
+
 bool TextBox::beyondLimit() const { return CountedLength(document()) > limit; }
 
 void TextBox::paintEvent(QPaintEvent* event) {
   QPlainTextEdit::paintEvent(event);
-  keepCaretParagraph();
+  settleCaretParagraph();
 }
 
-// The caret's blink repaints and measures its paragraph twice a second. A
-// paragraph beyond the limit is laid out without keeping its shapes, so after a
-// paint it keeps those it needed, the caret's line and the lines in view, until
-// the caret leaves it or the view moves on.
-void TextBox::keepCaretParagraph() {
+// To place the caret Qt measures its paragraph, and to measure a paragraph it
+// computes the break opportunities of all of it and room for all its glyphs,
+// about 36 bytes a character, which it keeps until the paragraph's next draw.
+// A blinking caret does that twice a second. In a paragraph beyond the limit
+// the caret stays on without blinking, and after each paint the paragraph
+// drops what the caret made it compute.
+void TextBox::settleCaretParagraph() {
   const QTextBlock caret = textCursor().block();
-  const int scroll = verticalScrollBar()->value();
-  if (!kept.isNull() && (kept.block() != caret || keptAtScroll != scroll)) {
-    if (kept.block().layout()->cacheEnabled()) DropShapes(kept.block().layout());
-    kept = QTextCursor();
-  }
-  if (caret.length() <= limit) return;
-  caret.layout()->setCacheEnabled(true);
-  kept = QTextCursor(caret);
-  keptAtScroll = scroll;
+  // A block's length counts the line break that ends it.
+  const bool beyond = caret.length() - 1 > limit;
+  QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : flashTime);
+  if (beyond) DropShapes(caret.layout());
 }

@@ -1,10 +1,9 @@
 // A plain text box tuned to texts of two sizes: those up to a limit, which it
 // lays out once and keeps shaped, and far longer ones, which it keeps cheap to
-// show and idle on.
+// lay out and idle on.
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QTextCursor>
 
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
@@ -13,6 +12,7 @@ class TextBox : public QPlainTextEdit {
   // Texts of up to `limit` characters, a line break counting as two, keep
   // their layout and wrap at word boundaries; longer texts wrap anywhere.
   TextBox(const QString& text, int limit, QWidget* parent = nullptr);
+  ~TextBox() override;
 
   // Whether the text is longer than the limit, as the commands count it.
   [[nodiscard]] bool beyondLimit() const;
@@ -21,12 +21,9 @@ class TextBox : public QPlainTextEdit {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void keepCaretParagraph();
+  void settleCaretParagraph();
 
   const int limit;
-  // Inside the one paragraph beyond the limit whose layout is kept between
-  // paints, for the caret's blink; null when there is none. A cursor follows
-  // its paragraph through edits, where a block handle would not.
-  QTextCursor kept;
-  int keptAtScroll = -1;
+  // The caret's blink period as the platform set it, for texts within the limit.
+  const int flashTime;
 };
