@@ -108,6 +108,9 @@ void TextBoxTest::caretStopsBlinkingInAParagraphBeyondTheLimit() {
 // Measured for the caret, a paragraph of a million characters holds about
 // 36 MB until its next draw; once shown, the text box holds a tenth of that.
 void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
+#if defined(__SANITIZE_ADDRESS__)
+  QSKIP("AddressSanitizer's allocator reports no heap in use");
+#endif
   const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
   const QString text = words.repeated(1000 * 1000 / words.size());
   TextBox box(QString(), 6553);
