@@ -78,6 +78,9 @@ void DropShapes(QTextLayout* layout) {
   layout->draw(&painter, QPointF(), {}, QRectF(0, -2, 1, 1));
 }
 
+// How long after its last paint a paragraph beyond the limit keeps its layout.
+constexpr int KeepMilliseconds = 2000;
+
 }  // namespace
 
 TextBox::TextBox(const QString& text, int limit, QWidget* parent)
@@ -89,6 +92,9 @@ TextBox::TextBox(const QString& text, int limit, QWidget* parent)
   setDocument(doc);
   doc->documentLayout()->setPaintDevice(viewport());
   setPlainText(text);
+  dropTimer.setSingleShot(true);
+  dropTimer.setInterval(KeepMilliseconds);
+  connect(&dropTimer, &QTimer::timeout, this, &TextBox::dropKeptParagraph);
 }
 
 TextBox::~TextBox() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
@@ -102,14 +108,24 @@ void TextBox::paintEvent(QPaintEvent* event) {
 
 // To place the caret Qt measures its paragraph, and to measure a paragraph it
 // computes the break opportunities of all of it and room for all its glyphs,
-// about 36 bytes a character, which it keeps until the paragraph's next draw.
-// A blinking caret does that twice a second. In a paragraph beyond the limit
-// the caret stays on without blinking, and after each paint the paragraph
-// drops what the caret made it compute.
+// about 36 bytes a character, then drops them at its next draw. A blinking
+// caret does that twice a second. In a paragraph beyond the limit the caret
+// stays on without blinking, and the paragraph keeps what it computed while
+// the user works on it, so that selecting, deleting or a refused command do
+// not compute it again; a moment after the last paint it drops it.
 void TextBox::settleCaretParagraph() {
   const QTextBlock caret = textCursor().block();
   // A block's length counts the line break that ends it.
   const bool beyond = caret.length() - 1 > limit;
   QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : flashTime);
-  if (beyond) DropShapes(caret.layout());
+  if (!kept.isNull() && kept.block() != caret) dropKeptParagraph();
+  if (!beyond) return;
+  caret.layout()->setCacheEnabled(true);
+  kept = QTextCursor(caret);
+  dropTimer.start();
+}
+
+void TextBox::dropKeptParagraph() {
+  if (!kept.isNull()) DropShapes(kept.block().layout());
+  kept = QTextCursor();
 }

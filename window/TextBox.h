@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
 
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
@@ -22,8 +24,13 @@ class TextBox : public QPlainTextEdit {
 
  private:
   void settleCaretParagraph();
+  void dropKeptParagraph();
 
   const int limit;
   // The caret's blink period as the platform set it, for texts within the limit.
   const int flashTime;
+  // Inside the paragraph beyond the limit that keeps its layout for now, or
+  // null. A cursor follows its paragraph through edits; a block would not.
+  QTextCursor kept;
+  QTimer dropTimer;
 };

@@ -106,7 +106,7 @@ void TextBoxTest::caretStopsBlinkingInAParagraphBeyondTheLimit() {
 }
 
 // Measured for the caret, a paragraph of a million characters holds about
-// 36 MB until its next draw; once shown, the text box holds a tenth of that.
+// 36 MB; once it is shown and left alone, the text box holds a tenth of that.
 void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
 #if defined(__SANITIZE_ADDRESS__)
   QSKIP("AddressSanitizer's allocator reports no heap in use");
@@ -120,11 +120,12 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
   box.moveCursor(QTextCursor::End);
   QCoreApplication::sendPostedEvents();
   box.viewport()->repaint();
-  const long growth = HeapInUseKiB() - before;
   qInfo("a paragraph of %lld characters shown: heap in use %+ld KiB",
-        static_cast<long long>(text.size()), growth);
+        static_cast<long long>(text.size()), HeapInUseKiB() - before);
   // The text itself takes 2 KiB a thousand characters, its lines a little more.
-  QVERIFY2(growth < 8 * 1024, qPrintable(QString::number(growth)));
+  QTRY_VERIFY2_WITH_TIMEOUT(HeapInUseKiB() - before < 8 * 1024,
+                            qPrintable(QString::number(HeapInUseKiB() - before)), 10000);
+  qInfo("left alone: heap in use %+ld KiB", HeapInUseKiB() - before);
 }
 
 QTEST_MAIN(TextBoxTest)
