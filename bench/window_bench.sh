@@ -17,7 +17,7 @@ command -v taskset >/dev/null && pin=(taskset -c 1)
 "${pin[@]}" "$bench" 2>/dev/null
 
 paths=("Encrypt Text (the command)" "setPlainText(result)" "cursor edit, caret and view left"
-  "cursor edit, caret to start")
+  "cursor edit, caret to start" "stock box: cursor edit, caret left")
 rounds=10
 echo "instructions per round, callgrind, $rounds rounds:"
 for index in "${!paths[@]}"; do

@@ -1,8 +1,8 @@
 // A command on the longest text, from reading the text box to the result laid
 // out and painted, beside the toolkit's own ways of putting the same result in
-// the same text box directly. All are measured in turn in one run, each from
-// the same state: the plain text shown with the caret at its end, as typing
-// leaves it.
+// the same text box directly, and in a stock QPlainTextEdit set up like it.
+// All are measured in turn in one run, each from the same state: the plain
+// text shown with the caret at its end, as typing leaves it.
 //
 // Usage: window_command_bench [ROUNDS [PATH]]. With PATH (an index into the
 // table below) only that path runs; under callgrind with --collect-atstart=no
@@ -30,6 +30,7 @@ namespace {
 
 struct Path {
   const char* name;
+  QPlainTextEdit* box;
   std::function<void()> step;
   std::vector<double> ms;
 };
@@ -48,6 +49,7 @@ void ReplaceByCursor(QPlainTextEdit* box, const QString& text) {
 }
 
 double TimeOnce(QPlainTextEdit* box, const QString& plain, const std::function<void()>& step) {
+  box->setFocus();
   box->setPlainText(plain);
   box->moveCursor(QTextCursor::End);
   QCoreApplication::sendPostedEvents();
@@ -76,6 +78,18 @@ int main(int argc, char* argv[]) {
   auto* box = form.findChild<QPlainTextEdit*>("txtnote");
   auto* encrypt = form.findChild<QAction*>("mnuET");
 
+  // The toolkit's own text box, in the same size, font and wrapping, beside
+  // the window's in the same window, so that either takes the focus at once.
+  auto* stock = new QPlainTextEdit(box->parentWidget());
+  stock->setFont(box->font());
+  stock->setLineWrapMode(box->lineWrapMode());
+  stock->setWordWrapMode(box->wordWrapMode());
+  stock->setHorizontalScrollBarPolicy(box->horizontalScrollBarPolicy());
+  stock->setVerticalScrollBarPolicy(box->verticalScrollBarPolicy());
+  stock->setGeometry(box->geometry().translated(box->width() + 8, 0));
+  stock->show();
+  form.resize(form.width() + box->width() + 8, form.height());
+
   const std::u16string mixed = cipher::testing::MixedText(cipher::MaxTextLength);
   // The box holds a line break as one character; the command counts it as two.
   const QString plain = QString::fromStdU16String(mixed).remove(QLatin1Char('\r'));
@@ -84,15 +98,17 @@ int main(int argc, char* argv[]) {
   const QString result = box->toPlainText();
 
   Path paths[] = {
-      {"Encrypt Text (the command)", [&] { encrypt->trigger(); }, {}},
-      {"setPlainText(result)", [&] { box->setPlainText(result); }, {}},
-      {"cursor edit, caret and view left", [&] { ReplaceByCursor(box, result); }, {}},
+      {"Encrypt Text (the command)", box, [&] { encrypt->trigger(); }, {}},
+      {"setPlainText(result)", box, [&] { box->setPlainText(result); }, {}},
+      {"cursor edit, caret and view left", box, [&] { ReplaceByCursor(box, result); }, {}},
       {"cursor edit, caret to start",
+       box,
        [&] {
          ReplaceByCursor(box, result);
          box->setTextCursor(QTextCursor(box->document()));
        },
        {}},
+      {"stock box: cursor edit, caret left", stock, [&] { ReplaceByCursor(stock, result); }, {}},
   };
   // Each round starts with another path, so that none always runs first.
   constexpr std::size_t Count = std::size(paths);
@@ -101,7 +117,7 @@ int main(int argc, char* argv[]) {
       const std::size_t index = (i + static_cast<std::size_t>(round)) % Count;
       if (only >= 0 && index != static_cast<std::size_t>(only)) continue;
       Path& path = paths[index];
-      path.ms.push_back(TimeOnce(box, plain, path.step));
+      path.ms.push_back(TimeOnce(path.box, plain, path.step));
     }
   }
 

@@ -14,6 +14,7 @@
 
 #include "cipher/cipher.h"
 #include "window/MenuKeys.h"
+#include "window/TextBox.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ void Form1::createTextBox() {
   client->setObjectName(QStringLiteral("client"));
   setCentralWidget(client);
 
-  txtnote = new QPlainTextEdit(QStringLiteral("The Text"), client);
+  txtnote =
+      new TextBox(QStringLiteral("The Text"), static_cast<int>(cipher::MaxTextLength), client);
   txtnote->setObjectName(QStringLiteral("txtnote"));
   txtnote->setAccessibleName(tr("Text"));
   txtnote->setGeometry(TextBoxGeometry);
@@ -136,7 +138,8 @@ void Form1::replaceText(const QString& text) {
     edit.insertText(text);
     edit.endEditBlock();
   }
-  // A fresh cursor sits at the start without laying out the text first.
+  // The edit has laid out the result, and the text box keeps what it shaped,
+  // so placing the caret at the start measures it without shaping it again.
   txtnote->setTextCursor(QTextCursor(document));
   txtnote->verticalScrollBar()->setValue(0);
 }

@@ -1,0 +1,132 @@
+// The text box's two regimes: a text within the limit, as the commands count
+// it, wraps at word boundaries and keeps its layout; a longer one wraps
+// anywhere, and in a paragraph beyond the limit the caret does not blink and
+// the layout keeps little.
+#include <QApplication>
+#include <QStyleHints>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+#include <malloc.h>
+
+#include "window/TextBox.h"
+
+namespace {
+
+constexpr int Limit = 20;
+
+// Bytes the program holds from the heap, whatever the allocator keeps cached.
+long HeapInUseKiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+}  // namespace
+
+class TextBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void wrapsAndKeepsByLengthAsTheCommandsCountIt_data();
+  void wrapsAndKeepsByLengthAsTheCommandsCountIt();
+  void wrapsAtWordsAgainOnceBackWithinTheLimit();
+  void caretStopsBlinkingInAParagraphBeyondTheLimit();
+  void millionCharacterParagraphKeepsLittleOfItsLayout();
+
+ private:
+  static void showAndPaint(TextBox& box);
+};
+
+void TextBoxTest::showAndPaint(TextBox& box) {
+  box.resize(300, 200);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  box.setFocus();
+  QCoreApplication::sendPostedEvents();
+  box.viewport()->repaint();
+}
+
+void TextBoxTest::wrapsAndKeepsByLengthAsTheCommandsCountIt_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("within");
+  QTest::newRow("empty") << QString() << true;
+  QTest::newRow("the limit") << QString(Limit, QLatin1Char('a')) << true;
+  QTest::newRow("one over") << QString(Limit + 1, QLatin1Char('a')) << false;
+  // 17 letters and 2 line breaks count 21; shown, they are 19 characters.
+  QTest::newRow("line breaks count two") << QStringLiteral("aaaaaa\naaaaaa\naaaaa") << false;
+  QTest::newRow("line breaks, the limit") << QStringLiteral("aaaaaa\naaaaaa\naaaa") << true;
+  QTest::newRow("pairs, the limit") << QStringLiteral("\U0001F600").repeated(Limit / 2) << true;
+  QTest::newRow("pairs, one over")
+      << QStringLiteral("\U0001F600").repeated(Limit / 2) + QLatin1Char('a') << false;
+}
+
+void TextBoxTest::wrapsAndKeepsByLengthAsTheCommandsCountIt() {
+  QFETCH(QString, text);
+  QFETCH(bool, within);
+  TextBox box(QStringLiteral("The Text"), Limit);
+  box.setPlainText(text);
+  showAndPaint(box);
+  QCOMPARE(box.beyondLimit(), !within);
+  QCOMPARE(box.document()->defaultTextOption().wrapMode(),
+           within ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere);
+  // Every paragraph of a text within the limit keeps what it shaped.
+  if (within) {
+    for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next())
+      QVERIFY(block.layout()->cacheEnabled());
+  }
+}
+
+void TextBoxTest::wrapsAtWordsAgainOnceBackWithinTheLimit() {
+  TextBox box(QString(Limit + 1, QLatin1Char('a')), Limit);
+  showAndPaint(box);
+  QCOMPARE(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+  box.moveCursor(QTextCursor::End);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QCOMPARE(box.document()->defaultTextOption().wrapMode(),
+           QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QTest::keyClick(&box, Qt::Key_B);
+  QCOMPARE(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+}
+
+void TextBoxTest::caretStopsBlinkingInAParagraphBeyondTheLimit() {
+  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  QVERIFY(flashTime > 0);
+  const QString paragraph = QStringLiteral("attack at dawn ").repeated(10);
+  TextBox box(QStringLiteral("short\n") + paragraph, Limit);
+  showAndPaint(box);
+  // The caret stands at the start, in the short paragraph.
+  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+  box.moveCursor(QTextCursor::End);
+  box.viewport()->repaint();
+  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+  box.moveCursor(QTextCursor::Start);
+  box.viewport()->repaint();
+  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+}
+
+// Measured for the caret, a paragraph of a million characters holds about
+// 36 MB; once it is shown and left alone, the text box holds a tenth of that.
+void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
+#if defined(__SANITIZE_ADDRESS__)
+  QSKIP("AddressSanitizer's allocator reports no heap in use");
+#endif
+  const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
+  const QString text = words.repeated(1000 * 1000 / words.size());
+  TextBox box(QString(), 6553);
+  showAndPaint(box);
+  const long before = HeapInUseKiB();
+  box.setPlainText(text);
+  box.moveCursor(QTextCursor::End);
+  QCoreApplication::sendPostedEvents();
+  box.viewport()->repaint();
+  qInfo("a paragraph of %lld characters shown: heap in use %+ld KiB",
+        static_cast<long long>(text.size()), HeapInUseKiB() - before);
+  // The text itself takes 2 KiB a thousand characters, its lines a little more.
+  QTRY_VERIFY2_WITH_TIMEOUT(HeapInUseKiB() - before < 8 * 1024,
+                            qPrintable(QString::number(HeapInUseKiB() - before)), 10000);
+  qInfo("left alone: heap in use %+ld KiB", HeapInUseKiB() - before);
+}
+
+QTEST_MAIN(TextBoxTest)
+#include "text_box_test.moc"
