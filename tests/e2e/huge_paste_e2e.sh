@@ -12,8 +12,6 @@ set -euo pipefail
 program=$1
 here=$(dirname "$0")
 source "$here/lib.sh"
-export LC_ALL=C QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_STYLE_OVERRIDE
 begin_x_session
 
 # Bounds that only a regression crosses: a busy loop is 100 % of a core.
@@ -124,6 +122,5 @@ measure "words, one line" "$work/words"
 measure "letters and digits, no break" "$work/letters-and-digits"
 
 close_window "$window"
-wait "$app_pid" || fail "the program ended with status $?"
-app_pid=
+wait_for_exit "the program"
 echo "PASS: huge pastes show, idle and empty within the bounds"
