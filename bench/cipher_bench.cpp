@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cipher/cipher.h"
-#include "cipher/test_texts.h"
+#include "testing/cipher_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // One EncryptText and one DecryptText on the longest mixed text, so that
 // callgrind can count the instructions they cost.
 #include "cipher/cipher.h"
-#include "cipher/test_texts.h"
+#include "testing/cipher_texts.h"
 
 int main() {
   const std::u16string text = cipher::testing::MixedText(cipher::MaxTextLength);

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "cipher/cipher.h"
-#include "cipher/test_texts.h"
+#include "testing/cipher_texts.h"
 #include "window/Form1.h"
 
 namespace {

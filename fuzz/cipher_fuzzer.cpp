@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cipher/cipher.h"
-#include "cipher/test_texts.h"
+#include "testing/cipher_texts.h"
 
 namespace {
 

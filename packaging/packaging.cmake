@@ -1,5 +1,9 @@
 # The Debian package: `cpack -G DEB` in the release build directory makes
 # morvane2_<version>_amd64.deb from the install rules.
+# A Debian changelog dates its entry in the form of RFC 2822.
+execute_process(COMMAND date --utc --rfc-email --date "${MORVANE_RELEASE_DATE} 12:00"
+  OUTPUT_VARIABLE MORVANE_RELEASE_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+  COMMAND_ERROR_IS_FATAL ANY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   COMMAND gzip -9 -n -c changelog > changelog.gz

@@ -11,6 +11,8 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 
+// Member names carry a prefix for their kind: txt a text box, mnu a menu or
+// menu entry, str a string.
 class Form1 : public QMainWindow {
   Q_OBJECT
   // The symbol alphabet the commands run under, for tests and accessibility

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cipher/cipher.h"
-#include "test_texts.h"
+#include "testing/cipher_texts.h"
 
 namespace cipher {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cipher/cipher.h"
-#include "test_texts.h"
+#include "testing/cipher_texts.h"
 
 namespace cipher {
 namespace {
@@ -15,8 +15,7 @@ using testing::OnlyAlphabet;
 
 TEST(Commands, AttackAtDawnComesBackInCapitals) {
   const std::u16string encrypted = EncryptText(u"attack at dawn", SymbolAlphabet);
-  EXPECT_EQ(encrypted.size(), 14U);
-  EXPECT_NE(encrypted, u"ATTACK AT DAWN");
+  EXPECT_EQ(encrypted, u"MCGGDUDBQYRDOR");
   EXPECT_EQ(DecryptText(encrypted, SymbolAlphabet), u"ATTACK AT DAWN");
 }
 

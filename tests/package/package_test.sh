@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it holds, installs it into a scratch
-# root, starts the installed program under Xvfb and has lintian check it.
-# Usage: package_test.sh BUILD_DIR VERSION APP_ID
+# Builds the Debian package with the package command, checks what it holds,
+# installs it into a scratch root, starts the installed program under Xvfb and
+# has lintian check it.
+# Usage: package_test.sh SOURCE_DIR VERSION APP_ID
 set -euo pipefail
-build=$1 version=$2 app_id=$3
+source_dir=$1 version=$2 app_id=$3
 source "$(dirname "$0")/../e2e/lib.sh"
 begin_x_session
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" ||
-  fail "cpack: $(cat "$work/cpack.log")"
-deb="$work/out/morvane2_${version}_amd64.deb"
-[ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/out")"
+"$source_dir/scripts/package.sh" >"$work/package.log" 2>&1 ||
+  fail "scripts/package.sh: $(tail -n 40 "$work/package.log")"
+deb="$source_dir/build/program/morvane2_${version}_amd64.deb"
+[ -f "$deb" ] || fail "no $deb: $(tail -n 5 "$work/package.log")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in fonts-liberation libqt6widgets6 libc6; do

@@ -5,15 +5,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include "report_reader.h"
 #include "window/Form1.h"
 
 namespace {
@@ -70,18 +69,7 @@ void Form1StressTest::cleanup() {
 
 // Triggers the command and returns the text of the report it shows, closed at once.
 QString Form1StressTest::triggerClosingReport(QAction* command) {
-  QString report;
-  QTimer closer;
-  closer.setInterval(1);
-  connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      report = box->text();
-      box->close();
-    }
-  });
-  closer.start();
-  command->trigger();
-  return report;
+  return ReportShownBy([command] { command->trigger(); }).text;
 }
 
 void Form1StressTest::tenMegabytePasteIsRefusedAtOnceAndKept() {

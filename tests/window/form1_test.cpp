@@ -6,15 +6,14 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
+#include "report_reader.h"
 #include "window/Form1.h"
 
 namespace {
@@ -23,11 +22,6 @@ const QString Alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ .,?!'");
 
 enum class Route { Shortcut, Menu };
 enum class Direction { Encrypt, Decrypt };
-
-struct Report {
-  QString title;
-  QString text;
-};
 
 }  // namespace
 
@@ -109,18 +103,7 @@ void Form1Test::run(Direction direction, Route route) {
 // Runs a command by its shortcut and returns the report it shows, closing the
 // box; an empty report when none opened.
 Report Form1Test::runExpectingReport(Direction direction) {
-  Report report;
-  QTimer closer;
-  closer.setInterval(10);
-  connect(&closer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      report = {box->windowTitle(), box->text()};
-      box->close();
-    }
-  });
-  closer.start();
-  run(direction, Route::Shortcut);
-  return report;
+  return ReportShownBy([&] { run(direction, Route::Shortcut); });
 }
 
 void Form1Test::opensWithTheTextFocusedInItsFont() {

@@ -1,0 +1,32 @@
+// Reads the message box that an action opens and closes it, for the tests of
+// the window's reports.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+struct Report {
+  QString title;
+  QString text;
+};
+
+// Runs `action`. The report it opens is read and closed from a timer while the
+// action waits on it, since a modal box blocks the action until it closes;
+// the result is empty when no report opened.
+inline Report ReportShownBy(const std::function<void()>& action) {
+  Report report;
+  QTimer closer;
+  closer.setInterval(1);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      report = {box->windowTitle(), box->text()};
+      box->close();
+    }
+  });
+  closer.start();
+  action();
+  return report;
+}
