@@ -1,5 +1,6 @@
 #include "window/display.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <string_view>
@@ -18,9 +19,11 @@ bool HasDisplayToOpen(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
     if (ChoosesPlatformOrDisplay(argv[i])) return true;
   }
-  // Qt treats an empty variable as an unset one.
+  // Qt treats an empty variable as an unset one. In a Wayland session without
+  // WAYLAND_DISPLAY, Qt connects to the session's default socket.
   return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
 }
 
 void ReportNoDisplay() {

@@ -3,7 +3,8 @@
 // program says what is missing instead.
 #pragma once
 
-// True when DISPLAY or WAYLAND_DISPLAY names a display, or a platform or
+// True when DISPLAY or WAYLAND_DISPLAY names a display, in a Wayland session
+// (whose default socket Qt then tries), or when a platform or
 // display is chosen through QT_QPA_PLATFORM or Qt's own -platform and -display
 // arguments: Qt then opens it or reports the failure itself.
 [[nodiscard]] bool HasDisplayToOpen(int argc, char* argv[]);

@@ -51,6 +51,7 @@ while read -r variables arguments; do
 done <<'ROWS' # variables, or - for none; then arguments
 DISPLAY=:nowhere
 WAYLAND_DISPLAY=nowhere
+XDG_SESSION_TYPE=wayland
 QT_QPA_PLATFORM=xcb
 - -platform xcb
 - --platform xcb
