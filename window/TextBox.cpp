@@ -84,9 +84,7 @@ constexpr int KeepMilliseconds = 2000;
 }  // namespace
 
 TextBox::TextBox(const QString& text, int limit, QWidget* parent)
-    : QPlainTextEdit(parent),
-      limit(limit),
-      flashTime(QGuiApplication::styleHints()->cursorFlashTime()) {
+    : QPlainTextEdit(parent), limit(limit) {
   auto* doc = new QTextDocument(this);
   doc->setDocumentLayout(new BoxLayout(doc, limit));
   setDocument(doc);
@@ -97,7 +95,8 @@ TextBox::TextBox(const QString& text, int limit, QWidget* parent)
   connect(&dropTimer, &QTimer::timeout, this, &TextBox::dropKeptParagraph);
 }
 
-TextBox::~TextBox() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
+// A negative flash time hands the choice back to the platform's theme.
+TextBox::~TextBox() { QGuiApplication::styleHints()->setCursorFlashTime(-1); }
 
 bool TextBox::beyondLimit() const { return CountedLength(document()) > limit; }
 
@@ -117,7 +116,7 @@ void TextBox::settleCaretParagraph() {
   const QTextBlock caret = textCursor().block();
   // A block's length counts the line break that ends it.
   const bool beyond = caret.length() - 1 > limit;
-  QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : flashTime);
+  QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : -1);
   if (!kept.isNull() && kept.block() != caret) dropKeptParagraph();
   if (!beyond) return;
   caret.layout()->setCacheEnabled(true);

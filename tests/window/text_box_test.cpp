@@ -32,6 +32,7 @@ class TextBoxTest : public QObject {
   void wrapsAndKeepsByLengthAsTheCommandsCountIt();
   void wrapsAtWordsAgainOnceBackWithinTheLimit();
   void caretStopsBlinkingInAParagraphBeyondTheLimit();
+  void flashTimeIsLeftToThePlatform();
   void millionCharacterParagraphKeepsLittleOfItsLayout();
 
  private:
@@ -103,6 +104,30 @@ void TextBoxTest::caretStopsBlinkingInAParagraphBeyondTheLimit() {
   box.moveCursor(QTextCursor::Start);
   box.viewport()->repaint();
   QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+}
+
+// The flash time is the application's, not a box's: a box shown while another
+// has stopped its caret still blinks, and once the boxes are gone the platform
+// decides the flash time again.
+void TextBoxTest::flashTimeIsLeftToThePlatform() {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int platform = hints->cursorFlashTime();
+  QVERIFY(platform > 0);
+  {
+    TextBox beyond(QString(Limit + 1, QLatin1Char('a')), Limit);
+    showAndPaint(beyond);
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    TextBox within(QStringLiteral("short"), Limit);
+    showAndPaint(within);
+    QCOMPARE(hints->cursorFlashTime(), platform);
+    beyond.viewport()->repaint();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+  }
+  QCOMPARE(hints->cursorFlashTime(), platform);
+  // Handing the choice back to the platform changes nothing: no value is left set.
+  QSignalSpy changes(hints, &QStyleHints::cursorFlashTimeChanged);
+  hints->setCursorFlashTime(-1);
+  QCOMPARE(changes.count(), 0);
 }
 
 // Measured for the caret, a paragraph of a million characters holds about
