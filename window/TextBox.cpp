@@ -118,7 +118,13 @@ void TextBox::settleCaretParagraph() {
   const bool beyond = caret.length() - 1 > limit;
   QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : -1);
   if (!kept.isNull() && kept.block() != caret) dropKeptParagraph();
-  if (!beyond) return;
+  if (!beyond) {
+    // A paragraph still kept is the caret's, edited back within the limit. The
+    // edit set whether it keeps its layout by the whole text's length; that stands.
+    dropTimer.stop();
+    kept = QTextCursor();
+    return;
+  }
   caret.layout()->setCacheEnabled(true);
   kept = QTextCursor(caret);
   dropTimer.start();
