@@ -42,8 +42,9 @@ class BoxLayout : public QPlainTextDocumentLayout {
     if (switchingWrapMode) return;
     QTextDocument* doc = document();
     const bool within = withinLimit();
-    // An edit lays out the paragraph it starts in at once, without coming
-    // through blockBoundingRect first.
+    // An edit inside one paragraph already laid out, setting the text of a new
+    // box included, lays it out again at once; blockBoundingRect sees its old
+    // lines and leaves its cache as it was.
     doc->findBlock(from).layout()->setCacheEnabled(within);
 
     const auto wrap =

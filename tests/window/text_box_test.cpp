@@ -33,6 +33,7 @@ class TextBoxTest : public QObject {
   void wrapsAtWordsAgainOnceBackWithinTheLimit();
   void caretStopsBlinkingInAParagraphBeyondTheLimit();
   void flashTimeIsLeftToThePlatform();
+  void editedParagraphKeepsItsLayoutByLengthBeforeAnyPaint();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit();
   void millionCharacterParagraphKeepsLittleOfItsLayout();
@@ -133,6 +134,18 @@ void TextBoxTest::flashTimeIsLeftToThePlatform() {
   QSignalSpy changes(hints, &QStyleHints::cursorFlashTimeChanged);
   hints->setCursorFlashTime(-1);
   QCOMPARE(changes.count(), 0);
+}
+
+// An edit inside a paragraph already laid out lays it out again at once, before
+// any paint: set beyond the limit, it does not keep its layout; cut back within
+// the limit, it does.
+void TextBoxTest::editedParagraphKeepsItsLayoutByLengthBeforeAnyPaint() {
+  TextBox box(QString(Limit + 1, QLatin1Char('a')), Limit);
+  const QTextLayout* layout = box.document()->firstBlock().layout();
+  QVERIFY(!layout->cacheEnabled());
+  box.moveCursor(QTextCursor::End);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QVERIFY(layout->cacheEnabled());
 }
 
 void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data() {
