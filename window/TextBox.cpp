@@ -42,8 +42,9 @@ class BoxLayout : public QPlainTextDocumentLayout {
     if (switchingWrapMode) return;
     QTextDocument* doc = document();
     const bool within = withinLimit();
-    // An edit lays out the paragraph it starts in at once, without coming
-    // through blockBoundingRect first.
+    // An edit inside one paragraph already laid out, setting the text of a new
+    // box included, lays it out again at once; blockBoundingRect sees its old
+    // lines and leaves its cache as it was.
     doc->findBlock(from).layout()->setCacheEnabled(within);
 
     const auto wrap =
@@ -84,9 +85,7 @@ constexpr int KeepMilliseconds = 2000;
 }  // namespace
 
 TextBox::TextBox(const QString& text, int limit, QWidget* parent)
-    : QPlainTextEdit(parent),
-      limit(limit),
-      flashTime(QGuiApplication::styleHints()->cursorFlashTime()) {
+    : QPlainTextEdit(parent), limit(limit) {
   auto* doc = new QTextDocument(this);
   doc->setDocumentLayout(new BoxLayout(doc, limit));
   setDocument(doc);
@@ -97,7 +96,8 @@ TextBox::TextBox(const QString& text, int limit, QWidget* parent)
   connect(&dropTimer, &QTimer::timeout, this, &TextBox::dropKeptParagraph);
 }
 
-TextBox::~TextBox() { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); }
+// A negative flash time hands the choice back to the platform's theme.
+TextBox::~TextBox() { QGuiApplication::styleHints()->setCursorFlashTime(-1); }
 
 bool TextBox::beyondLimit() const { return CountedLength(document()) > limit; }
 
@@ -117,9 +117,15 @@ void TextBox::settleCaretParagraph() {
   const QTextBlock caret = textCursor().block();
   // A block's length counts the line break that ends it.
   const bool beyond = caret.length() - 1 > limit;
-  QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : flashTime);
+  QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : -1);
   if (!kept.isNull() && kept.block() != caret) dropKeptParagraph();
-  if (!beyond) return;
+  if (!beyond) {
+    // A paragraph still kept is the caret's, edited back within the limit. The
+    // edit set whether it keeps its layout by the whole text's length; that stands.
+    dropTimer.stop();
+    kept = QTextCursor();
+    return;
+  }
   caret.layout()->setCacheEnabled(true);
   kept = QTextCursor(caret);
   dropTimer.start();

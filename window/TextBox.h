@@ -27,8 +27,6 @@ class TextBox : public QPlainTextEdit {
   void dropKeptParagraph();
 
   const int limit;
-  // The caret's blink period as the platform set it, for texts within the limit.
-  const int flashTime;
   // Inside the paragraph beyond the limit that keeps its layout for now, or
   // null. A cursor follows its paragraph through edits; a block would not.
   QTextCursor kept;

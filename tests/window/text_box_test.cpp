@@ -32,6 +32,10 @@ class TextBoxTest : public QObject {
   void wrapsAndKeepsByLengthAsTheCommandsCountIt();
   void wrapsAtWordsAgainOnceBackWithinTheLimit();
   void caretStopsBlinkingInAParagraphBeyondTheLimit();
+  void flashTimeIsLeftToThePlatform();
+  void editedParagraphKeepsItsLayoutByLengthBeforeAnyPaint();
+  void editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data();
+  void editedParagraphKeepsItsLayoutOnlyWithinTheLimit();
   void millionCharacterParagraphKeepsLittleOfItsLayout();
 
  private:
@@ -100,9 +104,88 @@ void TextBoxTest::caretStopsBlinkingInAParagraphBeyondTheLimit() {
   box.moveCursor(QTextCursor::End);
   box.viewport()->repaint();
   QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+  QVERIFY(box.document()->lastBlock().layout()->cacheEnabled());
   box.moveCursor(QTextCursor::Start);
   box.viewport()->repaint();
   QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+  // Left for the short paragraph, the long one lets its layout go at once.
+  QVERIFY(!box.document()->lastBlock().layout()->cacheEnabled());
+}
+
+// The flash time is the application's, not a box's: a box shown while another
+// has stopped its caret still blinks, and once the boxes are gone the platform
+// decides the flash time again.
+void TextBoxTest::flashTimeIsLeftToThePlatform() {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int platform = hints->cursorFlashTime();
+  QVERIFY(platform > 0);
+  {
+    TextBox beyond(QString(Limit + 1, QLatin1Char('a')), Limit);
+    showAndPaint(beyond);
+    QCOMPARE(hints->cursorFlashTime(), 0);
+    TextBox within(QStringLiteral("short"), Limit);
+    showAndPaint(within);
+    QCOMPARE(hints->cursorFlashTime(), platform);
+    beyond.viewport()->repaint();
+    QCOMPARE(hints->cursorFlashTime(), 0);
+  }
+  QCOMPARE(hints->cursorFlashTime(), platform);
+  // Handing the choice back to the platform changes nothing: no value is left set.
+  QSignalSpy changes(hints, &QStyleHints::cursorFlashTimeChanged);
+  hints->setCursorFlashTime(-1);
+  QCOMPARE(changes.count(), 0);
+}
+
+// An edit inside a paragraph already laid out lays it out again at once, before
+// any paint: set beyond the limit, it does not keep its layout; cut back within
+// the limit, it does.
+void TextBoxTest::editedParagraphKeepsItsLayoutByLengthBeforeAnyPaint() {
+  TextBox box(QString(Limit + 1, QLatin1Char('a')), Limit);
+  const QTextLayout* layout = box.document()->firstBlock().layout();
+  QVERIFY(!layout->cacheEnabled());
+  box.moveCursor(QTextCursor::End);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QVERIFY(layout->cacheEnabled());
+}
+
+void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data() {
+  QTest::addColumn<QTestEventList>("edits");
+  QTest::addColumn<bool>("keeps");
+  QTestEventList replaced;
+  replaced.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+  replaced.addKeyClick(Qt::Key_Delete);
+  replaced.addKeyClicks(QStringLiteral("hello"));
+  QTest::newRow("replaced by a word") << replaced << true;
+  QTestEventList toTheLimit;
+  toTheLimit.addKeyClick(Qt::Key_End);
+  for (int i = 0; i < 10; ++i) toTheLimit.addKeyClick(Qt::Key_Backspace);
+  QTest::newRow("cut to the limit") << toTheLimit << true;
+  QTestEventList toOneOver;
+  toOneOver.addKeyClick(Qt::Key_End);
+  for (int i = 0; i < 9; ++i) toOneOver.addKeyClick(Qt::Key_Backspace);
+  QTest::newRow("cut to one over") << toOneOver << false;
+}
+
+// A paragraph beyond the limit keeps its layout for a while; edited back within
+// the limit, it keeps it for good.
+void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit() {
+  QFETCH(QTestEventList, edits);
+  QFETCH(bool, keeps);
+  const QString paragraph(Limit + 10, QLatin1Char('a'));
+  TextBox box(paragraph, Limit);
+  showAndPaint(box);
+  // Painted after the edited box, this one lets its paragraph's layout go
+  // after the edited one would.
+  TextBox witness(paragraph, Limit);
+  showAndPaint(witness);
+  edits.simulate(&box);
+  QCoreApplication::sendPostedEvents();
+  box.viewport()->repaint();
+  const QTextLayout* layout = box.document()->firstBlock().layout();
+  QVERIFY(layout->cacheEnabled());
+  witness.viewport()->repaint();
+  QTRY_VERIFY_WITH_TIMEOUT(!witness.document()->firstBlock().layout()->cacheEnabled(), 10000);
+  QCOMPARE(layout->cacheEnabled(), keeps);
 }
 
 // Measured for the caret, a paragraph of a million characters holds about
