@@ -58,10 +58,12 @@ socket=$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)
 export SWAYSOCK
 SWAYSOCK=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n 1)
 
-# Clients: the program and the tools, in an environment of their own. The
-# socket's full path reaches the compositor's folder; each keeps its own.
-mkdir -m 700 "$work/client-runtime" "$work/tmp"
-client=(env -i PATH="$PATH" HOME="$HOME" LANG=C.UTF-8 TMPDIR="$work/tmp"
+# Clients: the program and the tools, in an environment of their own, as
+# the X11 tests set theirs (set_test_environment) but for the platform. The
+# socket's full path reaches the compositor's folder; they keep their own.
+mkdir -m 700 "$work/client-runtime" "$work/tmp" "$work/config" "$work/data"
+client=(env -i PATH="$PATH" HOME="$HOME" LANG=C.UTF-8 LC_ALL=C.UTF-8 TMPDIR="$work/tmp"
+  QT_STYLE_OVERRIDE=Fusion XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
   XDG_RUNTIME_DIR="$work/client-runtime" WAYLAND_DISPLAY="$socket")
 sanitizers=()
 for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
