@@ -36,6 +36,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # engine plugin are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6")
+# On a Wayland session Qt runs natively with its Wayland platform plugin
+# (without it, through XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

@@ -101,11 +101,18 @@ set_clipboard() {
   wait_until 10 "the clipboard to hold the text put on it" clipboard_holds "$1"
 }
 
-# Puts text on the clipboard and pastes it over the whole text box.
+# Puts text on the clipboard and pastes it over the whole text box, then waits
+# until the paste is done, before anything else takes the clipboard (a slow
+# program would paste that instead): the program reads a paste before it
+# handles the next key, so once a copy right after it has made the program the
+# clipboard's owner (Qt offers text/plain, xclip does not), the paste is in.
 paste_text() {
   set_clipboard "$1"
-  xdotool key ctrl+a ctrl+v
+  xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
+  wait_until 10 "the program to take the clipboard after the paste" program_owns_clipboard
+  clipboard_holds "$1" || fail "the pasted text copies back as '$(xclip -selection clipboard -o)'"
 }
+program_owns_clipboard() { xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx text/plain; }
 
 # Copies the whole text box through the clipboard and prints it. A marker put
 # on the clipboard first keeps an earlier copy from being read as this one; so

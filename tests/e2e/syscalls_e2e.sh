@@ -9,6 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 begin_x_session
 
+# fontconfig rewrites a cache it finds stale, as after fonts were installed
+# (on a fresh Debian 12, xfonts-base is set up after fontconfig's trigger ran).
+# The first program to start then writes it; this brings the caches up to
+# date first, so that every write the trace shows is the program's own.
+fc-cache
+
 dbus-run-session -- bash -c '
   set -euo pipefail
   source "$1/lib.sh"

@@ -93,10 +93,20 @@ void Form1Test::run(Direction direction, Route route) {
                     Qt::ControlModifier);
     return;
   }
+  // The pointer travels as a user's does: onto File, click, down onto the
+  // item, which the open menu highlights, click. Qt 6.8's menu (not 6.4's)
+  // ignores clicks until the pointer has left the spot where it stood when
+  // the menu opened, and test clicks do not move the pointer: without the
+  // first move that spot is unknown and the item's click closes the menu.
   QMenuBar* bar = form->menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(mnuFile()->menuAction()).center());
+  const QPoint title = bar->actionGeometry(mnuFile()->menuAction()).center();
+  QTest::mouseMove(bar, title);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, title);
   QVERIFY(QTest::qWaitForWindowExposed(mnuFile()));
-  QTest::mouseClick(mnuFile(), Qt::LeftButton, {}, mnuFile()->actionGeometry(item).center());
+  const QPoint spot = mnuFile()->actionGeometry(item).center();
+  QTest::mouseMove(mnuFile(), spot);
+  QTRY_COMPARE(mnuFile()->activeAction(), item);
+  QTest::mouseClick(mnuFile(), Qt::LeftButton, {}, spot);
   QTRY_VERIFY(!mnuFile()->isVisible());
 }
 

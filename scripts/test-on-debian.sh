@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Proves the README's commands on a fresh Debian machine: a new copy of a
+# pristine minbase root (debootstrap --variant=minbase, git and
+# ca-certificates added; made once and cached) gets a clone of HEAD, runs the
+# test command there, then the package command, installs the package with apt
+# and checks that the installed program opens its window and closes with
+# status 0. Private mount and process namespaces keep what it mounts and
+# starts from outliving it. Not part of the test suite: run it as root.
+# Usage: scripts/test-on-debian.sh bookworm|trixie
+# Environment: MORVANE_ROOTS, where the pristine roots and the runs live
+# (default /var/cache/morvane2-roots); KEEP=1 keeps a passing run's root.
+set -euo pipefail
+release=${1:?usage: $0 bookworm|trixie}
+case "$release" in bookworm | trixie) ;; *) echo "no such release: $release" >&2; exit 2 ;; esac
+[ "$(id -u)" -eq 0 ] || { echo "run it as root" >&2; exit 2; }
+repo=$(cd "$(dirname "$0")/.." && pwd)
+roots=${MORVANE_ROOTS:-/var/cache/morvane2-roots}
+pristine=$roots/$release.pristine
+mirror=http://deb.debian.org/debian
+start=$(date +%s)
+
+if [ ! -x "$pristine/bin/bash" ]; then
+  command -v debootstrap >/dev/null || apt-get install -y -q debootstrap
+  mkdir -p "$roots"
+  debootstrap --variant=minbase --include=git,ca-certificates "$release" "$pristine.new" "$mirror"
+  printf 'deb %s %s main\ndeb %s %s-updates main\ndeb %s-security %s-security main\n' \
+    "$mirror" "$release" "$mirror" "$release" "${mirror%/debian}/debian" "$release" \
+    >"$pristine.new/etc/apt/sources.list"
+  mv "$pristine.new" "$pristine"
+fi
+
+root=$roots/runs/$release-$(date -u +%Y%m%dT%H%M%SZ)-$$
+mkdir -p "$roots/runs"
+cp -a "$pristine" "$root"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# As in any chroot, package scripts start no services.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
+git clone -q --no-hardlinks "$repo" "$root/root/repo"
+git -C "$root/root/repo" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
+echo "test-on-debian: $release, $(git -C "$root/root/repo" log -1 --format='%h %s')"
+
+# The README's commands, then the installed package opening its window.
+inside='
+set -euo pipefail
+cd /root/repo
+scripts/test.sh
+scripts/package.sh
+apt-get install -y -q ./build/program/morvane2_*_amd64.deb
+source tests/e2e/lib.sh
+begin_x_session
+/usr/bin/morvane2 &
+app_pid=$!
+window=$(wait_for_window) || fail "the installed program shows no window"
+close_window "$window"
+wait "$app_pid" || fail "the installed program ended with status $?"
+app_pid=
+echo "test-on-debian: the installed program opened its window and closed with status 0"
+'
+status=0
+unshare --mount --pid --fork --kill-child=SIGKILL --propagation private -- bash -c '
+  set -e
+  root=$1 inside=$2
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sysfs "$root/sys" 2>/dev/null || mount --rbind /sys "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
+  mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
+  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+  mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+  exec env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    chroot "$root" /bin/bash -c "$inside"
+' bash "$root" "$inside" </dev/null || status=$?
+
+echo "test-on-debian: $release: status $status after $(($(date +%s) - start)) s"
+# Nothing is mounted under the root once its namespace has gone; rm stays on
+# its file system regardless.
+if [ "$status" -eq 0 ] && [ "${KEEP:-0}" != 1 ] &&
+  ! awk -v r="$root" 'index($5, r) == 1 { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+  rm -rf --one-file-system "$root"
+else
+  echo "test-on-debian: the root is kept at $root"
+fi
+exit "$status"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The AppStream metadata passes `appstreamcli validate --pedantic` with no
+# remark at all but two, each accepted by its exact tag and subject:
+#   - url-homepage-missing (AppStream 1.0): the project has no homepage yet,
+#     and none is made up;
+#   - unknown-tag developer (AppStream before 1.0, Debian 12): the <developer>
+#     element that 1.0 asks for in place of the deprecated <developer_name> is
+#     newer than 0.16, so no one file is remark-free on both.
+# Usage: metainfo_test.sh APPSTREAMCLI METAINFO LOG
+set -uo pipefail
+appstreamcli=$1 metainfo=$2 log=$3
+id=$(basename "$metainfo" .metainfo.xml)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+version=$("$appstreamcli" --version | sed -n 's/^AppStream version: //p')
+[ -n "$version" ] || fail "no AppStream version from $appstreamcli --version"
+accepted=("W: $id:~: url-homepage-missing")
+[ "${version%%.*}" -lt 1 ] && accepted+=("I: $id:[0-9]+: unknown-tag developer")
+
+"$appstreamcli" validate --no-net --pedantic --explain "$metainfo" >"$log" 2>&1
+status=$?
+cat "$log"
+
+remarks=$(grep -E '^[EWIP]: ' "$log")
+unexpected=$remarks
+for remark in "${accepted[@]}"; do
+  unexpected=$(grep -vxE "${remark//./\\.}" <<<"$unexpected")
+done
+[ -z "$unexpected" ] || fail "AppStream $version remarks on:"$'\n'"$unexpected"
+# AppStream 1.0 fails a validation that has a warning (status 3), even an
+# accepted one; any other failure counts.
+if [ "$status" -ne 0 ]; then
+  [ "$status" -eq 3 ] && grep -qE '^W: ' <<<"$remarks" || fail "appstreamcli validate exited with $status"
+fi
+echo "PASS: AppStream $version, no remark but the accepted: $(grep -cE '^[EWIP]: ' <<<"$remarks")"
