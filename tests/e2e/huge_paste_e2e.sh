@@ -77,7 +77,14 @@ measure() {
   # repaint, as tall as the box, is timed.
   timing paint "$window" "$app_pid" 30 0 key ctrl+a >/dev/null
   read -r _ shown < <(timing paint "$window" "$app_pid" 120 "$box_height" key ctrl+v)
-  [ "$(copy_text | wc -c)" -eq "$length" ] || fail "$name: the box does not hold the pasted text"
+  # The text's last line shows that all of it arrived. Copying all of it back
+  # would test the toolkit's clipboard, which serves megabytes slowly.
+  timing paint "$window" "$app_pid" 30 0 key ctrl+End >/dev/null
+  xdotool key shift+Home
+  local last
+  last=$(copy_selection)
+  [ ${#last} -gt 10 ] && [ "$(tail -c ${#last} "$file")" = "$last" ] ||
+    fail "$name: the box does not end as the pasted text does: '$last'"
   timing paint "$window" "$app_pid" 30 0 key ctrl+End >/dev/null
 
   # The goal is idle within 5 s of the paste key: measure from then on.

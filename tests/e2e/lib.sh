@@ -87,10 +87,13 @@ wait_for_exit() {
   [ "$status" -eq 0 ] || fail "$1 ended with status $status"
 }
 
-clipboard_holds() { xclip -selection clipboard -o 2>/dev/null | cmp -s - <(printf '%s' "$1"); }
+# Reads the clipboard; an owner that does not answer within 10 s fails the
+# read rather than stalling the test.
+read_clipboard() { timeout 10 xclip -selection clipboard -o "$@" 2>/dev/null; }
+clipboard_holds() { read_clipboard | cmp -s - <(printf '%s' "$1"); }
 clipboard_differs() {
   local held
-  held=$(xclip -selection clipboard -o 2>/dev/null) && [ "$held" != "$1" ]
+  held=$(read_clipboard) && [ "$held" != "$1" ]
 }
 
 # Puts text on the clipboard, once it is there for others to read. xclip stays
@@ -110,19 +113,25 @@ paste_text() {
   set_clipboard "$1"
   xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
   wait_until 10 "the program to take the clipboard after the paste" program_owns_clipboard
-  clipboard_holds "$1" || fail "the pasted text copies back as '$(xclip -selection clipboard -o)'"
+  clipboard_holds "$1" || fail "the pasted text copies back as '$(read_clipboard)'"
 }
-program_owns_clipboard() { xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -qx text/plain; }
+program_owns_clipboard() { read_clipboard -t TARGETS | grep -qx text/plain; }
 
-# Copies the whole text box through the clipboard and prints it. A marker put
-# on the clipboard first keeps an earlier copy from being read as this one; so
-# an empty text box, which copies nothing, cannot be read this way.
+# Copies the whole text box through the clipboard and prints it.
 copy_text() {
+  xdotool key ctrl+a
+  copy_selection
+}
+
+# Copies what is selected in the text box through the clipboard and prints it.
+# A marker put on the clipboard first keeps an earlier copy from being read as
+# this one; so an empty selection, which copies nothing, cannot be read this way.
+copy_selection() {
   local marker="(clipboard before the copy, $RANDOM$RANDOM)"
   set_clipboard "$marker"
-  xdotool key ctrl+a ctrl+c
+  xdotool key ctrl+c
   wait_until 10 "the text box to copy its text to the clipboard" clipboard_differs "$marker"
-  xclip -selection clipboard -o
+  read_clipboard
 }
 
 # Presses a key and waits until the text box holds what is expected.
