@@ -48,14 +48,20 @@ def next_event(screen, deadline):
     return screen.next_event()
 
 
-def paint(screen, window_id, pid, timeout, height, args):
-    window = screen.create_resource_object("window", window_id)
-    window.damage_create(damage.DamageReportRawRectangles)
+def run_xdotool(screen, args):
+    """Runs xdotool once every event before it is read; returns when it started."""
     screen.sync()
     while screen.pending_events():
         screen.next_event()
     started = time.monotonic()
     subprocess.run(["xdotool", *args], check=True)
+    return started
+
+
+def paint(screen, window_id, pid, timeout, height, args):
+    window = screen.create_resource_object("window", window_id)
+    window.damage_create(damage.DamageReportRawRectangles)
+    started = run_xdotool(screen, args)
     deadline = started + timeout
     first = None
     last = quiet_from = started
@@ -90,11 +96,7 @@ def paint(screen, window_id, pid, timeout, height, args):
 def report(screen, timeout, args):
     root = screen.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
-    screen.sync()
-    while screen.pending_events():
-        screen.next_event()
-    started = time.monotonic()
-    subprocess.run(["xdotool", *args], check=True)
+    started = run_xdotool(screen, args)
     deadline = started + timeout
     while True:
         event = next_event(screen, deadline)
