@@ -53,8 +53,7 @@ begin_x_session
 app_pid=$!
 window=$(wait_for_window) || fail "the installed program shows no window"
 close_window "$window"
-wait "$app_pid" || fail "the installed program ended with status $?"
-app_pid=
+wait_for_exit "the installed program"
 echo "test-on-debian: the installed program opened its window and closed with status 0"
 '
 status=0
