@@ -36,6 +36,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # engine plugin are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6")
+# Before 6.5 the program reaches Qt's Wayland connection through a private
+# header of Qt (window/wayland_exit.cpp), which holds for that Qt release only.
+if(Qt6_VERSION VERSION_LESS 6.5)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
+endif()
 # On a Wayland session Qt runs natively with its Wayland platform plugin
 # (without it, through XWayland).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)

@@ -3,6 +3,7 @@
 
 #include "window/Form1.h"
 #include "window/display.h"
+#include "window/wayland_exit.h"
 
 int main(int argc, char* argv[]) {
   if (!HasDisplayToOpen(argc, argv)) {
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // Matches the running window to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));
+  // Ends after the window, before the application: see wayland_exit.h.
+  WaylandExitRoundTrip roundTrip;
   Form1 window;
   window.show();
   return app.exec();
