@@ -10,7 +10,9 @@ int main(int argc, char* argv[]) {
     ReportNoDisplay();
     return EXIT_FAILURE;
   }
+  UnopenedDisplayReport report(argc, argv);
   QApplication app(argc, argv);
+  report.opened();
   // Matches the running window to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));
   // Ends after the window, before the application: see wayland_exit.h.

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# How the program starts where it cannot open its window. With no display at
+# all, or with a display named in the environment or in Qt's -display
+# argument that cannot be reached, it says so in one line on stderr naming
+# what it could not open, prints nothing on stdout and exits with status 1.
+# Where only a Qt platform is chosen and no display named, it leaves the
+# report to Qt, which fails in its own words.
+# Usage: display_test.sh PROGRAM
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime" # a runtime folder that holds no socket
+ulimit -c 0 # Qt aborts in its own report; no core files
+[ ! -e /tmp/.X11-unix/X9999 ] || { echo "FAIL: an X server listens on :9999 here" >&2; exit 1; }
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs the program with the given arguments in an environment of PATH, HOME,
+# the empty runtime folder and the given variables only, with a sanitized
+# build's options passed on; sets status, out and err.
+# Usage: run "NAME=VALUE ..." [ARGUMENT...]
+run() {
+  local kept=("PATH=$PATH" "HOME=$HOME" "XDG_RUNTIME_DIR=$work/runtime") variables
+  read -ra variables <<<"${1//,/ }"
+  shift
+  for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!name:-}" ] || kept+=("$name=${!name}")
+  done
+  status=0
+  timeout 30 env -i "${kept[@]}" "${variables[@]}" "$program" "$@" >"$work/out" 2>"$work/err" \
+    </dev/null || status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+none="morvane2: found no display to open its window on: neither DISPLAY nor WAYLAND_DISPLAY names one"
+x11="morvane2: could not open the X11 display :9999"
+wayland="morvane2: could not open the Wayland display nonexist"
+both="morvane2: could not open the Wayland display nonexist nor the X11 display :9999"
+session="morvane2: could not open the Wayland session's default display wayland-0"
+# Each row: the variables, or - for none; the arguments, or - for none; the
+# line expected on stderr, or qt for Qt's own report.
+while read -r variables arguments expected; do
+  [ "$variables" = - ] && variables=""
+  [ "$arguments" = - ] && arguments=""
+  read -ra arguments <<<"${arguments//,/ }"
+  run "$variables" "${arguments[@]}"
+  what="with ${variables:-no variables} ${arguments[*]}"
+  [ -z "$out" ] || fail "$what the program printed on stdout: $out"
+  if [ "$expected" = qt ]; then
+    [ "$status" -ne 0 ] || fail "$what the program started without any display"
+    [[ "$err" != morvane2:* ]] || fail "$what the program did not leave the report to Qt: $err"
+    continue
+  fi
+  [ "$status" -eq 1 ] || fail "$what the program exited with status $status, not 1; stderr: $err"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what stderr holds not one line but:"$'\n'"$err"
+  [ "$err" = "${!expected}" ] || fail "$what stderr reads '$err', not '${!expected}'"
+done <<'ROWS'
+- - none
+DISPLAY= - none
+WAYLAND_DISPLAY= - none
+DISPLAY=,WAYLAND_DISPLAY=,QT_QPA_PLATFORM= - none
+DISPLAY=:9999 - x11
+WAYLAND_DISPLAY=nonexist - wayland
+XDG_SESSION_TYPE=wayland - session
+DISPLAY=:9999,WAYLAND_DISPLAY=nonexist - both
+DISPLAY=:9999,XDG_SESSION_TYPE=wayland,WAYLAND_DISPLAY=nonexist - both
+- -display,:9999 x11
+- --display,:9999 x11
+QT_QPA_PLATFORM=xcb,DISPLAY=:9999,WAYLAND_DISPLAY=nonexist - x11
+QT_QPA_PLATFORM=wayland,DISPLAY=:9999,WAYLAND_DISPLAY=nonexist - wayland
+DISPLAY=:9999,WAYLAND_DISPLAY=nonexist -platform,xcb x11
+QT_QPA_PLATFORM=xcb - qt
+QT_QPA_PLATFORM=bogus,DISPLAY=:9999 - qt
+- -platform,xcb qt
+- --platform,xcb qt
+ROWS
+echo "PASS: with no display, or one named that cannot be opened, one line on stderr and status 1;" \
+  "with only a platform chosen, Qt's own report"
