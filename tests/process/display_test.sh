@@ -4,12 +4,13 @@
 # argument that cannot be reached, it says so in one line on stderr naming
 # what it could not open, prints nothing on stdout and exits with status 1.
 # Where only a Qt platform is chosen and no display named, it leaves the
-# report to Qt, which fails in its own words.
+# report to Qt, which fails in its own words. What Qt says on a start that
+# succeeds reaches stderr as the window opens, not later.
 # Usage: display_test.sh PROGRAM
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime" # a runtime folder that holds no socket
 ulimit -c 0 # Qt aborts in its own report; no core files
 [ ! -e /tmp/.X11-unix/X9999 ] || { echo "FAIL: an X server listens on :9999 here" >&2; exit 1; }
@@ -76,5 +77,21 @@ QT_QPA_PLATFORM=bogus,DISPLAY=:9999 - qt
 - -platform,xcb qt
 - --platform,xcb qt
 ROWS
+# Qt falls back from a platform it lacks to the next one and warns, as the
+# program starts; the warning is on stderr while the program runs.
+env -i PATH="$PATH" HOME="$HOME" XDG_RUNTIME_DIR="$work/runtime" "QT_QPA_PLATFORM=nowhere;offscreen" \
+  "$program" >"$work/out" 2>"$work/err" </dev/null &
+pid=$!
+warning='Could not find the Qt platform plugin "nowhere"'
+for _ in $(seq 200); do
+  grep -qF "$warning" "$work/err" && break
+  kill -0 "$pid" 2>/dev/null || fail "the program on the fallback platform ended: $(cat "$work/err")"
+  sleep 0.05
+done
+grep -qF "$warning" "$work/err" || fail "Qt's warning was not on stderr 10 s after the start: $(cat "$work/err")"
+kill -0 "$pid" 2>/dev/null || fail "the program on the fallback platform ended: $(cat "$work/err")"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
 echo "PASS: with no display, or one named that cannot be opened, one line on stderr and status 1;" \
-  "with only a platform chosen, Qt's own report"
+  "with only a platform chosen, Qt's own report; Qt's warnings as the window opens"
