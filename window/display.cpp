@@ -32,8 +32,12 @@ QString ArgumentOrVariable(int argc, char* argv[], std::string_view name, const 
 // The displays named for the platforms Qt tries, in the order it tries
 // them: Wayland first, then X11, unless a platform is chosen.
 QStringList NamedDisplays(int argc, char* argv[]) {
-  const QStringList platforms =
-      ArgumentOrVariable(argc, argv, "-platform", "QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+  // A platform is named with its options after a colon: "xcb:option".
+  QStringList platforms;
+  const QString chosen = ArgumentOrVariable(argc, argv, "-platform", "QT_QPA_PLATFORM");
+  for (const QString& platform : chosen.split(u';', Qt::SkipEmptyParts)) {
+    platforms << platform.section(u':', 0, 0);
+  }
   const bool wayland = platforms.isEmpty() ||
                        std::any_of(platforms.cbegin(), platforms.cend(), [](const QString& platform) {
                          return platform.startsWith(QLatin1String("wayland"));
@@ -123,7 +127,11 @@ void ReportNoDisplay() {
 UnopenedDisplayReport::UnopenedDisplayReport(int argc, char* argv[]) {
   const QStringList displays = NamedDisplays(argc, argv);
   if (!displays.isEmpty()) {
-    unopenedLine = "morvane2: could not open " + displays.join(QLatin1String(" nor ")).toLocal8Bit() + '\n';
+    const QString line = displays.size() == 1
+                             ? QStringLiteral("morvane2: could not open %1\n").arg(displays.first())
+                             : QStringLiteral("morvane2: could open neither %1\n")
+                                   .arg(displays.join(QLatin1String(" nor ")));
+    unopenedLine = line.toLocal8Bit();
   }
   holding = true;
   qtHandler = qInstallMessageHandler(HoldBack);

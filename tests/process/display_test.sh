@@ -38,7 +38,7 @@ run() {
 none="morvane2: found no display to open its window on: neither DISPLAY nor WAYLAND_DISPLAY names one"
 x11="morvane2: could not open the X11 display :9999"
 wayland="morvane2: could not open the Wayland display nonexist"
-both="morvane2: could not open the Wayland display nonexist nor the X11 display :9999"
+both="morvane2: could open neither the Wayland display nonexist nor the X11 display :9999"
 session="morvane2: could not open the Wayland session's default display wayland-0"
 # Each row: the variables, or - for none; the arguments, or - for none; the
 # line expected on stderr, or qt for Qt's own report.
@@ -70,6 +70,7 @@ DISPLAY=:9999,XDG_SESSION_TYPE=wayland,WAYLAND_DISPLAY=nonexist - both
 - -display,:9999 x11
 - --display,:9999 x11
 QT_QPA_PLATFORM=xcb,DISPLAY=:9999,WAYLAND_DISPLAY=nonexist - x11
+QT_QPA_PLATFORM=xcb:nomitshm,DISPLAY=:9999 - x11
 QT_QPA_PLATFORM=wayland,DISPLAY=:9999,WAYLAND_DISPLAY=nonexist - wayland
 DISPLAY=:9999,WAYLAND_DISPLAY=nonexist -platform,xcb x11
 QT_QPA_PLATFORM=xcb - qt
