@@ -9,9 +9,9 @@
 // wl_display_read_events() waits for that read for ever, and the main thread
 // waits for it: the window has gone but the process never ends. Found in
 // Qt 6.4 and 6.8 alike, most often when the program shares a busy CPU.
-// wl_display_roundtrip() returns only once every read prepared before it has
-// been done, and leaves the compositor nothing more to send, so after it no
-// read is left to leak.
+// wl_display_roundtrip() returns only once the compositor has answered every
+// request made before it and each read prepared meanwhile has been done or
+// cancelled, so that no read is left for Qt's shutdown to leak.
 #pragma once
 
 #include <QtGlobal>
