@@ -130,7 +130,14 @@ void Form1::runCommand(const QString& caption, Command command) {
 QString Form1::textWithCrLf() const {
   if (txtnote->beyondLimit())
     throw cipher::TextTooLong(static_cast<std::size_t>(txtnote->countedLength()));
-  return txtnote->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  const QString plain = txtnote->toPlainText();
+  QString text;
+  text.reserve(txtnote->countedLength());
+  qsizetype from = 0;
+  for (qsizetype at; (at = plain.indexOf(QLatin1Char('\n'), from)) >= 0; from = at + 1)
+    text.append(QStringView(plain).sliced(from, at - from)).append(u"\r\n");
+  text.append(QStringView(plain).sliced(from));
+  return text;
 }
 
 // One edit block, so that a single undo brings back the text as it was.

@@ -102,7 +102,9 @@ class BoxLayout : public QPlainTextDocumentLayout {
     } else {
       range.setPosition(end, QTextCursor::KeepAnchor);
     }
-    lineSeparators = range.selectedText().count(QChar::LineSeparator);
+    const QString text = range.selectedText();
+    // Most texts hold none, which the vectorised search finds quickest.
+    lineSeparators = text.contains(QChar::LineSeparator) ? text.count(QChar::LineSeparator) : 0;
   }
 
   // Through the box's own setter, so that wordWrapMode() tells the mode in
