@@ -48,7 +48,9 @@ class BoxLayout : public QPlainTextDocumentLayout {
   void keep(const QTextBlock& paragraph) {
     kept = paragraph.isValid() ? QTextCursor(paragraph) : QTextCursor();
   }
-  [[nodiscard]] QTextBlock keptParagraph() const { return kept.isNull() ? QTextBlock() : kept.block(); }
+  [[nodiscard]] QTextBlock keptParagraph() const {
+    return kept.isNull() ? QTextBlock() : kept.block();
+  }
 
   // Every paragraph comes here before it is laid out.
   QRectF blockBoundingRect(const QTextBlock& block) const override {

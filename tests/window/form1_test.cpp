@@ -10,8 +10,8 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QString>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
