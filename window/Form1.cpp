@@ -39,9 +39,9 @@ Form1::Form1(QWidget* parent)
                       .toString()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Caption);
-  // The installed theme icon; the one built in when run from a build tree.
-  setWindowIcon(QIcon::fromTheme(QStringLiteral(MORVANE_APP_ID),
-                                 QIcon(QStringLiteral(":/icons/morvane2.svg"))));
+  // The installed theme icon is the same picture; looking it up would cost
+  // more start-up time than all the rest of the window.
+  setWindowIcon(QIcon(QStringLiteral(":/icons/morvane2-48.png")));
   createTextBox();
   createActions();
   createMenus();
@@ -54,8 +54,7 @@ void Form1::createTextBox() {
   client->setObjectName(QStringLiteral("client"));
   setCentralWidget(client);
 
-  txtnote =
-      new TextBox(QStringLiteral("The Text"), static_cast<int>(cipher::MaxTextLength), client);
+  txtnote = new TextBox(static_cast<int>(cipher::MaxTextLength), client);
   txtnote->setObjectName(QStringLiteral("txtnote"));
   txtnote->setAccessibleName(tr("Text"));
   txtnote->setGeometry(TextBoxGeometry);
@@ -70,6 +69,8 @@ void Form1::createTextBox() {
   font.setPointSizeF(14.25);
   font.setWeight(QFont::Normal);
   txtnote->setFont(font);
+  // Set once the font is, so that it is laid out once.
+  txtnote->setPlainText(QStringLiteral("The Text"));
 
   // The opening text is selected, so that the first key or paste replaces it.
   txtnote->selectAll();
@@ -122,10 +123,21 @@ void Form1::runCommand(const QString& caption, Command command) {
   }
 }
 
-// The document keeps a line break as a paragraph boundary; the commands count
-// it as the two characters CR LF.
+// The text as the commands read it: the document's line breaks, paragraph
+// boundaries and U+2028 alike, each become the two characters CR LF. A text
+// too long for the commands is refused from the text box's count of it, which
+// counts the same way, before anything is copied.
 QString Form1::textWithCrLf() const {
-  return txtnote->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  if (txtnote->beyondLimit())
+    throw cipher::TextTooLong(static_cast<std::size_t>(txtnote->countedLength()));
+  const QString plain = txtnote->toPlainText();
+  QString text;
+  text.reserve(txtnote->countedLength());
+  qsizetype from = 0;
+  for (qsizetype at; (at = plain.indexOf(QLatin1Char('\n'), from)) >= 0; from = at + 1)
+    text.append(QStringView(plain).sliced(from, at - from)).append(u"\r\n");
+  text.append(QStringView(plain).sliced(from));
+  return text;
 }
 
 // One edit block, so that a single undo brings back the text as it was.

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "window/Form1.h"
+#include "window/appinfo.h"
 #include "window/display.h"
 #include "window/wayland_exit.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   report.opened();
   // Matches the running window to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));
+  QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
   // Ends after the window, before the application: see wayland_exit.h.
   WaylandExitRoundTrip roundTrip;
   Form1 window;
