@@ -26,6 +26,9 @@ unscrambles it again: File, Encrypt Text (Ctrl+E) and Decrypt Text (Ctrl+D).
 It is a scrambler, not encryption: it has no key, and anyone who has the
 program can unscramble every text it produces.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The folders the package makes have the same modes under any umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
