@@ -36,9 +36,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies come from the binary; the font and the SVG icon
-# engine plugin are loaded at run time.
+# engine plugin, which draws the window's icon, are loaded at run time. The
+# plugin is in the package that holds it on the build system: libqt6svg6 on
+# Debian 12, qt6-svg-plugins since Debian 13.
+set(svg_icon_plugin ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/iconengines/libqsvgicon.so)
+execute_process(COMMAND dpkg-query --search ${svg_icon_plugin}
+  OUTPUT_VARIABLE svg_icon_plugin_package RESULT_VARIABLE status
+  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "No installed package holds Qt's SVG icon engine, ${svg_icon_plugin}")
+endif()
+string(REGEX REPLACE "[:,].*" "" svg_icon_plugin_package "${svg_icon_plugin_package}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, ${svg_icon_plugin_package}")
 # On a Wayland session Qt runs natively with its Wayland platform plugin
 # (without it, through XWayland).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
