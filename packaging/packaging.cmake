@@ -26,16 +26,18 @@ unscrambles it again: File, Encrypt Text (Ctrl+E) and Decrypt Text (Ctrl+D).
 It is a scrambler, not encryption: it has no key, and anyone who has the
 program can unscramble every text it produces.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The folders the package makes have the same modes under any umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Library dependencies come from the binary; the font and the SVG icon
-# engine plugin are loaded at run time.
+# Library dependencies come from the binary; the font is loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # Before 6.5 the program reaches Qt's Wayland connection through a private
 # header of Qt (window/wayland_exit.cpp), which holds for that Qt release only.
 if(Qt6_VERSION VERSION_LESS 6.5)

@@ -6,12 +6,12 @@
 # and checks that the installed program opens its window and closes with
 # status 0. Private mount and process namespaces keep what it mounts and
 # starts from outliving it. Not part of the test suite: run it as root.
-# Usage: scripts/test-on-debian.sh bookworm|trixie
+# Usage: scripts/test-on-debian.sh bookworm|trixie|forky|sid
 # Environment: MORVANE_ROOTS, where the pristine roots and the runs live
 # (default /var/cache/morvane2-roots); KEEP=1 keeps a passing run's root.
 set -euo pipefail
-release=${1:?usage: $0 bookworm|trixie}
-case "$release" in bookworm | trixie) ;; *) echo "no such release: $release" >&2; exit 2 ;; esac
+release=${1:?usage: $0 bookworm|trixie|forky|sid}
+case "$release" in bookworm | trixie | forky | sid) ;; *) echo "no such release: $release" >&2; exit 2 ;; esac
 [ "$(id -u)" -eq 0 ] || { echo "run it as root" >&2; exit 2; }
 repo=$(cd "$(dirname "$0")/.." && pwd)
 roots=${MORVANE_ROOTS:-/var/cache/morvane2-roots}
@@ -22,10 +22,24 @@ start=$(date +%s)
 if [ ! -x "$pristine/bin/bash" ]; then
   command -v debootstrap >/dev/null || apt-get install -y -q debootstrap
   mkdir -p "$roots"
-  debootstrap --variant=minbase --include=git,ca-certificates "$release" "$pristine.new" "$mirror"
-  printf 'deb %s %s main\ndeb %s %s-updates main\ndeb %s-security %s-security main\n' \
-    "$mirror" "$release" "$mirror" "$release" "${mirror%/debian}/debian" "$release" \
-    >"$pristine.new/etc/apt/sources.list"
+  rm -rf --one-file-system "$pristine.new"
+  # A debootstrap older than a release has no script for it; sid's serves
+  # every release since bookworm.
+  script=/usr/share/debootstrap/scripts/$release
+  [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
+  debootstrap --variant=minbase --include=git,ca-certificates "$release" "$pristine.new" "$mirror" "$script"
+  if [ "$release" = sid ]; then
+    printf 'deb %s sid main\n' "$mirror" >"$pristine.new/etc/apt/sources.list"
+  else
+    printf 'deb %s %s main\ndeb %s %s-updates main\ndeb %s-security %s-security main\n' \
+      "$mirror" "$release" "$mirror" "$release" "$mirror" "$release" \
+      >"$pristine.new/etc/apt/sources.list"
+  fi
+  # A mirror of testing or unstable may serve Release files past their
+  # Valid-Until date; apt there takes them still.
+  case "$release" in forky | sid)
+    echo 'Acquire::Check-Valid-Until "false";' >"$pristine.new/etc/apt/apt.conf.d/80valid-until" ;;
+  esac
   mv "$pristine.new" "$pristine"
 fi
 

@@ -3,7 +3,8 @@
 Checks the frame, the text box by its accessible name with its text, the File
 menu with its two items in order and their shortcuts, and the text of an
 overflow report, which it then dismisses through its OK button. Run under
-Debian's /usr/bin/python3 (python3-pyatspi), in the program's D-Bus session.
+Debian's /usr/bin/python3 (python3-pyatspi), in the program's D-Bus session,
+with the keycodes of Ctrl+E on the X server's keymap as its argument.
 """
 import subprocess
 import sys
@@ -73,10 +74,10 @@ def check_window(app):
     return text_box
 
 
-def check_overflow_report(app, text_box):
+def check_overflow_report(app, text_box, encrypt_keys):
     long_text = "a" * 7000
     text_box.queryEditableText().setTextContents(long_text)
-    subprocess.run(["xdotool", "key", "ctrl+e"], check=True)
+    subprocess.run(["xdotool", "key", encrypt_keys], check=True)
 
     def report():
         for window in children(app):
@@ -106,7 +107,7 @@ def check_overflow_report(app, text_box):
 def main():
     app = wait_for(application, "accessible application 'morvane2'")
     text_box = check_window(app)
-    check_overflow_report(app, text_box)
+    check_overflow_report(app, text_box, sys.argv[1])
 
 
 if __name__ == "__main__":

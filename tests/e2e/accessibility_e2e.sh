@@ -6,6 +6,7 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 begin_x_session
+encrypt_keys=$(key_codes ctrl+e)
 
 # Inside the session: the program, its window focused for the keys the check
 # sends, the check, then a close request and the program's exit status.
@@ -16,8 +17,8 @@ dbus-run-session -- bash -c '
   app_pid=$!
   window=$(wait_for_window) || fail "no window"
   focus_window "$window"
-  /usr/bin/python3 "$1/accessibility.py" || { kill "$app_pid"; exit 1; }
+  /usr/bin/python3 "$1/accessibility.py" "$3" || { kill "$app_pid"; exit 1; }
   close_window "$window"
   wait_for_exit "the program"
-' bash "$here" "$program" 2>"$work/session.log" || { cat "$work/session.log" >&2; exit 1; }
+' bash "$here" "$program" "$encrypt_keys" 2>"$work/session.log" || { cat "$work/session.log" >&2; exit 1; }
 echo "PASS: AT-SPI sees the window, the text box, the File menu and the overflow report"

@@ -75,17 +75,17 @@ measure() {
 
   # The old text is short and selected first, so that the paste's own
   # repaint, as tall as the box, is timed.
-  timing paint "$window" "$app_pid" 30 0 key ctrl+a >/dev/null
-  read -r _ shown < <(timing paint "$window" "$app_pid" 120 "$box_height" key ctrl+v)
+  timing paint "$window" "$app_pid" 30 0 key "$(key_codes ctrl+a)" >/dev/null
+  read -r _ shown < <(timing paint "$window" "$app_pid" 120 "$box_height" key "$(key_codes ctrl+v)")
   # The text's last line shows that all of it arrived. Copying all of it back
   # would test the toolkit's clipboard, which serves megabytes slowly.
-  timing paint "$window" "$app_pid" 30 0 key ctrl+End >/dev/null
-  xdotool key shift+Home
+  timing paint "$window" "$app_pid" 30 0 key "$(key_codes ctrl+End)" >/dev/null
+  send_keys shift+Home
   local last
   last=$(copy_selection)
   [ ${#last} -gt 10 ] && [ "$(tail -c ${#last} "$file")" = "$last" ] ||
     fail "$name: the box does not end as the pasted text does: '$last'"
-  timing paint "$window" "$app_pid" 30 0 key ctrl+End >/dev/null
+  timing paint "$window" "$app_pid" 30 0 key "$(key_codes ctrl+End)" >/dev/null
 
   # The goal is idle within 5 s of the paste key: measure from then on.
   at_most 5 "$shown" || sleep "$(awk -v s="$shown" 'BEGIN { print 5 - s }')"
@@ -96,16 +96,16 @@ measure() {
   off=$(cpu_percent 3)
 
   local key refuse report selected deleted
-  timing paint "$window" "$app_pid" 30 0 key ctrl+End >/dev/null
-  read -r _ key < <(timing paint "$window" "$app_pid" 60 "$box_height" type x)
-  read -r refuse report < <(timing report 30 key ctrl+e)
+  timing paint "$window" "$app_pid" 30 0 key "$(key_codes ctrl+End)" >/dev/null
+  read -r _ key < <(timing paint "$window" "$app_pid" 60 "$box_height" key "$(key_codes x)")
+  read -r refuse report < <(timing report 30 key "$(key_codes ctrl+e)")
   # Closed before the program has settled, the report can leave the window
   # inactive to Qt, which then ignores the commands' shortcuts.
   timing paint "$window" "$app_pid" 30 0 sleep 0 >/dev/null
   close_window "$report"
   focus_window "$window"
-  read -r _ selected < <(timing paint "$window" "$app_pid" 30 "$box_height" key ctrl+a)
-  read -r _ deleted < <(timing paint "$window" "$app_pid" 30 "$box_height" key Delete)
+  read -r _ selected < <(timing paint "$window" "$app_pid" 30 "$box_height" key "$(key_codes ctrl+a)")
+  read -r _ deleted < <(timing paint "$window" "$app_pid" 30 "$box_height" key "$(key_codes Delete)")
   expect_after_key Z Z
   local empty
   empty=$(awk -v a="$selected" -v b="$deleted" 'BEGIN { printf "%.3f", a + b }')

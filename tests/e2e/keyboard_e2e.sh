@@ -19,14 +19,14 @@ read -r icon_width icon_height pixels < <(xprop -id "$window" -notype 32c _NET_W
 [ "$icon_width" -gt 0 ] && [ "$icon_height" -gt 0 ] && [ "$pixels" -gt 0 ] ||
   fail "the window sets no icon"
 
-xdotool type --delay 20 x
+send_keys x
 expect_after_key alt+f x
 expect_after_key alt+e x
 expect_after_key alt+d x
 expect_after_key alt+q x
 
 paste_text "attack at dawn"
-xdotool key F10
+send_keys F10
 expect_after_key Return "MCGGDUDBQYRDOR"
 
 # Gray level (0-255) of the window's pixel at X Y.
@@ -34,10 +34,10 @@ pixel() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR ==
 file_x=6 file_y=8
 plain=$(pixel $file_x $file_y)
 file_changed() { [ "$(pixel $file_x $file_y)" != "$plain" ]; }
-xdotool key alt
+send_keys alt
 wait_until 10 "releasing Alt to highlight File (its pixel still $plain)" file_changed
 highlighted=$(pixel $file_x $file_y)
-xdotool key Down Down
+send_keys Down Down
 expect_after_key Return "ATTACK AT DAWN"
 
 close_window "$window"

@@ -65,6 +65,36 @@ wait_for_window() {
   timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
 }
 
+# Prints the keycodes of each key or chord given (xdotool's names: F10,
+# ctrl+a, Z), one line each, looked up on the X server's keymap: a test sends
+# the key it names and no modifier that a keysym's level on some keymap needs.
+# Each chord is looked up once a session. Usage: key_codes CHORD...
+key_codes() {
+  local chord cache lookup
+  lookup=$(dirname "${BASH_SOURCE[0]}")/keycodes.py
+  for chord in "$@"; do
+    cache=${work:+$work/keycodes/$chord}
+    if [ -z "$cache" ]; then
+      /usr/bin/python3 "$lookup" "$chord" || return
+      continue
+    fi
+    if [ ! -s "$cache" ]; then
+      mkdir -p "$work/keycodes"
+      /usr/bin/python3 "$lookup" "$chord" >"$cache.new" || return
+      mv "$cache.new" "$cache"
+    fi
+    cat "$cache"
+  done
+}
+
+# Presses and releases each key or chord given, in turn. Usage: send_keys CHORD...
+send_keys() {
+  local codes
+  codes=$(key_codes "$@") || fail "no keycodes for $*"
+  # shellcheck disable=SC2086 # one word a chord
+  xdotool key $codes
+}
+
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
 # No window manager runs, so the input focus is given by hand.
@@ -111,7 +141,7 @@ set_clipboard() {
 # clipboard's owner (Qt offers text/plain, xclip does not), the paste is in.
 paste_text() {
   set_clipboard "$1"
-  xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
+  send_keys ctrl+a ctrl+v ctrl+a ctrl+c
   wait_until 10 "the program to take the clipboard after the paste" program_owns_clipboard
   clipboard_holds "$1" || fail "the pasted text copies back as '$(read_clipboard)'"
 }
@@ -119,7 +149,7 @@ program_owns_clipboard() { read_clipboard -t TARGETS | grep -qx text/plain; }
 
 # Copies the whole text box through the clipboard and prints it.
 copy_text() {
-  xdotool key ctrl+a
+  send_keys ctrl+a
   copy_selection
 }
 
@@ -129,7 +159,7 @@ copy_text() {
 copy_selection() {
   local marker="(clipboard before the copy, $RANDOM$RANDOM)"
   set_clipboard "$marker"
-  xdotool key ctrl+c
+  send_keys ctrl+c
   wait_until 10 "the text box to copy its text to the clipboard" clipboard_differs "$marker"
   read_clipboard
 }
@@ -137,7 +167,7 @@ copy_selection() {
 # Presses a key and waits until the text box holds what is expected.
 expect_after_key() {
   local key=$1 expected=$2 shown="" deadline=$((SECONDS + 10))
-  xdotool key "$key"
+  send_keys "$key"
   while :; do
     shown=$(copy_text)
     [ "$shown" = "$expected" ] && return 0

@@ -11,7 +11,8 @@
       Runs xdotool with the arguments and prints the time in seconds until
       another top-level window maps, and that window's id.
 
-Repaints come from the X DAMAGE extension; a caret's blink repaints a strip
+Keys go to xdotool as keycodes (lib.sh's key_codes), so that each sends the
+key it names on any keymap. Repaints come from the X DAMAGE extension; a caret's blink repaints a strip
 a few pixels wide, which is not counted. Fails (status 1) at TIMEOUT.
 """
 import os

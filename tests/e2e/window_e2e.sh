@@ -28,7 +28,7 @@ expect_after_key ctrl+e "MCGGDUDBQYRDOR"
 # Reading the text back selected all of it; Ctrl+Home clears the selection
 # for the screenshot.
 still_screenshot "$window" "$work/selected.png" shows_selection
-xdotool key ctrl+Home
+send_keys ctrl+Home
 still_screenshot "$window" "$artefacts/window.png" shows_no_selection
 expect_after_key ctrl+d "ATTACK AT DAWN"
 
