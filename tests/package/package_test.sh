@@ -70,8 +70,11 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ -n "$wm_class" ] && [ "$startup_class" = "$wm_class" ] ||
   fail "the entry's StartupWMClass=$startup_class, the window's class is '$wm_class'"
 # Qt's X11 platform opens libXcursor for cursor themes when it is there, and
-# does without it.
-libraries=$(/usr/bin/python3 "$here/runtime_depends.py" "$depends" "$app_pid" libxcursor1) ||
+# does without it; decoding the built-in PNG icon, Qt opens every image format
+# plugin installed, SVG's among them (libqt6svg6 on Debian 12, qt6-svg-plugins
+# since 13), and does without those too.
+libraries=$(/usr/bin/python3 "$here/runtime_depends.py" "$depends" "$app_pid" \
+  libxcursor1 libqt6svg6 qt6-svg-plugins) ||
   fail "the installed program loads libraries that Depends does not bring"
 close_window "$window"
 wait_for_exit "the installed program"
