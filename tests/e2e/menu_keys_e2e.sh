@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The menu bar's keyboard routes under every installed style, with real keys
+# in a real X server: releasing Alt highlights File where it can be seen, and
+# the arrows and Return then run both commands; F10 opens File with no item
+# highlighted, so Down and Return run the first; after Alt, or F10 and Esc, a
+# window that loses the input focus to another window and gets it back types
+# into its text box.
+# Adwaita and Adwaita-Dark (adwaita-qt6) must be among the styles.
+# Usage: menu_keys_e2e.sh PROGRAM
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/lib.sh"
+begin_x_session
+
+# Qt names the installed styles when asked for one it does not have.
+styles=$(QT_STYLE_OVERRIDE=no-such-style timeout 10 "$program" 2>&1 >/dev/null |
+  sed -n 's/^[[:space:]]*Available styles: //p' | tr -d ',') || true
+for needed in Fusion Windows Adwaita Adwaita-Dark; do
+  [[ " $styles " == *" $needed "* ]] || fail "style $needed is not installed (styles: $styles)"
+done
+
+# Gray level (0-255) of the window's pixel at X Y.
+pixel() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
+file_x=6 file_y=8
+file_changed() { [ "$(pixel $file_x $file_y)" != "$plain" ]; }
+
+# Gives the input focus to another window, as a click there does, and back.
+# xev's window stands in for the other program.
+focus_away_and_back() {
+  xev -geometry 100x100+800+600 -event focus >/dev/null &
+  other_pid=$!
+  other=$(timeout 10 xdotool search --sync --onlyvisible --name '^Event Tester$' | head -n 1) ||
+    fail "xev shows no window"
+  local shown
+  shown=$(pixel $file_x $file_y)
+  focus_window "$other"
+  # Qt takes its window for inactive a moment after the focus left; the menu
+  # bar then drops its highlight.
+  file_other() { [ "$(pixel $file_x $file_y)" != "$shown" ]; }
+  wait_until 10 "File to lose its highlight with the focus" file_other
+  focus_window "$window"
+  kill "$other_pid"
+  wait "$other_pid" 2>/dev/null || true
+}
+
+seen=()
+for style in $styles; do
+  QT_STYLE_OVERRIDE=$style "$program" &
+  app_pid=$!
+  window=$(wait_for_window) || fail "$style: no window"
+  focus_window "$window"
+  plain=$(pixel $file_x $file_y)
+
+  # At start the opening text is selected: Alt, Down, Return must encrypt it,
+  # not replace it with a line break.
+  send_keys alt
+  wait_until 10 "$style: releasing Alt to highlight File" file_changed
+  highlighted=$(pixel $file_x $file_y)
+  send_keys Down
+  expect_after_key Return "'JFT,AD?"
+  send_keys alt
+  wait_until 10 "$style: releasing Alt again to highlight File" file_changed
+  send_keys Down Down
+  expect_after_key Return "THE TEXT"
+
+  send_keys F10 Down
+  expect_after_key Return "'JFT,AD?"
+  send_keys F10 Down Down
+  expect_after_key Return "THE TEXT"
+
+  # Each check above ends by selecting the whole text to copy it; a key typed
+  # now replaces it.
+  send_keys alt
+  wait_until 10 "$style: Alt to highlight File before the focus leaves" file_changed
+  focus_away_and_back
+  expect_after_key x x
+  send_keys F10 Escape
+  wait_until 10 "$style: Esc to leave File highlighted" file_changed
+  focus_away_and_back
+  expect_after_key y y
+
+  close_window "$window"
+  wait_for_exit "the program under $style"
+  seen+=("$style (File $plain, then $highlighted)")
+done
+echo "PASS: Alt, F10 and a focus change under ${seen[*]}"
