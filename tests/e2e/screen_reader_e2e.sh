@@ -18,8 +18,14 @@ case ${SCREEN_READER_TEST_STAGE:-} in
   "")
     as_user=()
     [ "$(id -u)" -eq 0 ] || as_user=(--user --map-current-user)
-    SCREEN_READER_TEST_STAGE=namespace exec unshare "${as_user[@]}" --pid --fork --mount-proc \
-      --kill-child -- bash "$0" "$@" ;;
+    # The namespace's own /proc, for pgrep to list its processes only, is
+    # mounted where no other namespace sees it: in a chroot, whose root is no
+    # mount point, only /proc itself can be made private.
+    SCREEN_READER_TEST_STAGE=namespace exec unshare "${as_user[@]}" --pid --fork --mount \
+      --propagation unchanged --kill-child -- bash -c '
+        mount --make-rprivate / 2>/dev/null || mount --make-private /proc
+        mount -t proc proc /proc
+        exec bash "$0" "$@"' "$0" "$@" ;;
   namespace) SCREEN_READER_TEST_STAGE=session exec dbus-run-session -- bash "$0" "$@" ;;
 esac
 program=$1
