@@ -1,5 +1,5 @@
-# The Debian package: `cpack -G DEB` in the release build directory makes
-# morvane2_<version>_amd64.deb from the install rules.
+# The Debian package: `cpack -G DEB` in the program build directory (see
+# scripts/package.sh) makes morvane2_<version>_amd64.deb from the install rules.
 # A Debian changelog dates its entry in the form of RFC 2822.
 execute_process(COMMAND date --utc --rfc-email --date "${MORVANE_RELEASE_DATE} 12:00"
   OUTPUT_VARIABLE MORVANE_RELEASE_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE

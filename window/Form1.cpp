@@ -58,8 +58,7 @@ void Form1::createTextBox() {
   client->setObjectName(QStringLiteral("client"));
   setCentralWidget(client);
 
-  txtnote =
-      new TextBox(QStringLiteral("The Text"), static_cast<int>(cipher::MaxTextLength), client);
+  txtnote = new TextBox(static_cast<int>(cipher::MaxTextLength), client);
   txtnote->setObjectName(QStringLiteral("txtnote"));
   txtnote->setAccessibleName(tr("Text"));
   txtnote->setGeometry(TextBoxGeometry);
@@ -74,6 +73,8 @@ void Form1::createTextBox() {
   font.setPointSizeF(14.25);
   font.setWeight(QFont::Normal);
   txtnote->setFont(font);
+  // Set once the font is, so that it is laid out once.
+  txtnote->setPlainText(QStringLiteral("The Text"));
 
   // The opening text is selected, so that the first key or paste replaces it.
   txtnote->selectAll();
@@ -129,9 +130,13 @@ void Form1::runCommand(const QString& caption, const QString& done, Command comm
   }
 }
 
-// The document keeps a line break as a paragraph boundary; the commands count
-// it as the two characters CR LF.
+// The text as the commands read it: the document's line breaks, paragraph
+// boundaries and U+2028 alike, each become the two characters CR LF. A text
+// too long for the commands is refused from the text box's count of it, which
+// counts the same way, before anything is copied.
 QString Form1::textWithCrLf() const {
+  if (txtnote->beyondLimit())
+    throw cipher::TextTooLong(static_cast<std::size_t>(txtnote->countedLength()));
   return txtnote->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 

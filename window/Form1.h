@@ -10,14 +10,13 @@
 class Announcement;
 class QAction;
 class QMenu;
-class QPlainTextEdit;
+class TextBox;
 
 // Member names carry a prefix for their kind: txt a text box, mnu a menu or
 // menu entry, str a string.
 class Form1 : public QMainWindow {
   Q_OBJECT
-  // The symbol alphabet the commands run under, for tests and accessibility
-  // tools to read.
+  // The symbol alphabet the commands run under, for tests to read.
   Q_PROPERTY(QString strAlphabet READ alphabet CONSTANT)
 
  public:
@@ -44,7 +43,7 @@ class Form1 : public QMainWindow {
   // Set once, before any command can run, and never changed.
   const QString strAlphabet;
 
-  QPlainTextEdit* txtnote = nullptr;
+  TextBox* txtnote = nullptr;
   QMenu* mnuFile = nullptr;
   QAction* mnuET = nullptr;
   QAction* mnuDT = nullptr;

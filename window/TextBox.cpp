@@ -1,5 +1,6 @@
 #include "window/TextBox.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -8,53 +9,71 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-
-namespace {
-
-// The length of the document's text as the commands count it, a line break
-// being CR LF.
-int CountedLength(const QTextDocument* document) {
-  return document->characterCount() - 1 + document->blockCount() - 1;
-}
+#include <utility>
 
 // Qt's plain text layout shapes a paragraph to lay it out, then drops the
 // shapes; every caret position and every paint shapes it again. This one keeps
 // them for texts within the limit (about 25 bytes a character), and for longer
 // texts wraps anywhere: breaking at word boundaries, Qt searches a run with no
 // break opportunity to its end for every line, which takes time quadratic in
-// the run's length.
+// the run's length. It also keeps the count of the text that the limit
+// applies to.
 class BoxLayout : public QPlainTextDocumentLayout {
  public:
-  BoxLayout(QTextDocument* document, int limit)
-      : QPlainTextDocumentLayout(document), limit(limit) {}
+  BoxLayout(QTextDocument* document, QPlainTextEdit* box, int limit)
+      : QPlainTextDocumentLayout(document), box(box), limit(limit) {
+    // The document reports an edit here before it hands it to documentChanged.
+    connect(document, &QTextDocument::contentsChange, this, &BoxLayout::contentsChange);
+  }
+
+  // The document counts a paragraph break as one character, and so a U+2028.
+  [[nodiscard]] qsizetype countedLength() const {
+    const QTextDocument* doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1 + lineSeparators;
+  }
+
+  [[nodiscard]] bool withinLimit() const { return countedLength() <= limit; }
+
+  // A paragraph's length as countedLength() counts it; a block's length counts
+  // the paragraph break that ends it.
+  [[nodiscard]] bool beyondLimit(const QTextBlock& paragraph) const {
+    qsizetype length = paragraph.length() - 1;
+    if (length > limit) return true;
+    if (lineSeparators > 0) length += paragraph.text().count(QChar::LineSeparator);
+    return length > limit;
+  }
+
+  // The paragraph beyond the limit that keeps its layout for now, or none.
+  void keep(const QTextBlock& paragraph) {
+    kept = paragraph.isValid() ? QTextCursor(paragraph) : QTextCursor();
+  }
+  [[nodiscard]] QTextBlock keptParagraph() const { return kept.isNull() ? QTextBlock() : kept.block(); }
 
   // Every paragraph comes here before it is laid out.
   QRectF blockBoundingRect(const QTextBlock& block) const override {
     QTextLayout* layout = block.layout();
-    if (layout->lineCount() == 0) layout->setCacheEnabled(withinLimit());
+    if (layout->lineCount() == 0) layout->setCacheEnabled(keepsShapes(block));
     return QPlainTextDocumentLayout::blockBoundingRect(block);
   }
 
  protected:
   void documentChanged(int from, int charsRemoved, int charsAdded) override {
-    // Changing the wrap mode below reports the whole document as changed,
-    // which the call that follows it covers.
-    if (switchingWrapMode) return;
+    // The box's own change of wrap mode reports the whole document as changed;
+    // the report it is part of covers it.
+    if (switchingWrapMode) {
+      wholeDocumentChanged = true;
+      return;
+    }
     QTextDocument* doc = document();
-    const bool within = withinLimit();
-    // An edit inside one paragraph already laid out, setting the text of a new
-    // box included, lays it out again at once; blockBoundingRect sees its old
-    // lines and leaves its cache as it was.
-    doc->findBlock(from).layout()->setCacheEnabled(within);
-
-    const auto wrap =
-        within ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
-    QTextOption option = doc->defaultTextOption();
-    if (option.wrapMode() != wrap) {
-      option.setWrapMode(wrap);
-      switchingWrapMode = true;
-      doc->setDefaultTextOption(option);
-      switchingWrapMode = false;
+    if (std::exchange(editReported, false)) {
+      // An edit inside one paragraph already laid out, setting the text
+      // included, lays it out again at once; blockBoundingRect sees its old
+      // lines and leaves its cache as it was.
+      const QTextBlock edited = doc->findBlock(from);
+      edited.layout()->setCacheEnabled(keepsShapes(edited));
+    }
+    applyWrapMode();
+    if (std::exchange(wholeDocumentChanged, false)) {
       from = 0;
       charsRemoved = 0;
       charsAdded = doc->characterCount() - 1;
@@ -63,11 +82,51 @@ class BoxLayout : public QPlainTextDocumentLayout {
   }
 
  private:
-  [[nodiscard]] bool withinLimit() const { return CountedLength(document()) <= limit; }
+  [[nodiscard]] bool keepsShapes(const QTextBlock& block) const {
+    return withinLimit() || (!kept.isNull() && kept.block() == block);
+  }
 
+  // Counts the line separators through the edit. While there are none, only
+  // the added text can hold one; otherwise the whole text is counted again, a
+  // cost only texts with a U+2028 pay.
+  void contentsChange(int from, int charsRemoved, int charsAdded) {
+    Q_UNUSED(charsRemoved);
+    editReported = true;
+    QTextDocument* doc = document();
+    const int end = doc->characterCount() - 1;
+    QTextCursor range(doc);
+    if (lineSeparators == 0) {
+      range.setPosition(qMin(from, end));
+      range.setPosition(qMin(from + charsAdded, end), QTextCursor::KeepAnchor);
+    } else {
+      range.setPosition(end, QTextCursor::KeepAnchor);
+    }
+    lineSeparators = range.selectedText().count(QChar::LineSeparator);
+  }
+
+  // Through the box's own setter, so that wordWrapMode() tells the mode in
+  // use; a mode set by another is put back here too.
+  void applyWrapMode() {
+    const auto wrap =
+        withinLimit() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
+    if (box->wordWrapMode() == wrap) return;
+    switchingWrapMode = true;
+    box->setWordWrapMode(wrap);
+    switchingWrapMode = false;
+  }
+
+  QPlainTextEdit* const box;
   const int limit;
+  qsizetype lineSeparators = 0;
+  bool editReported = false;
   bool switchingWrapMode = false;
+  bool wholeDocumentChanged = false;
+  // Inside the kept paragraph, or null. A cursor follows its paragraph through
+  // edits; a block would not.
+  QTextCursor kept;
 };
+
+namespace {
 
 // Makes the layout drop what it has shaped. QTextLayout does so at the end of
 // a draw when its cache is off; a draw clipped to nothing is the public way.
@@ -79,59 +138,112 @@ void DropShapes(QTextLayout* layout) {
   layout->draw(&painter, QPointF(), {}, QRectF(0, -2, 1, 1));
 }
 
-// How long after its last paint a paragraph beyond the limit keeps its layout.
-constexpr int KeepMilliseconds = 2000;
+constexpr std::chrono::milliseconds DefaultKeepTime(2000);
 
 }  // namespace
 
-TextBox::TextBox(const QString& text, int limit, QWidget* parent)
-    : QPlainTextEdit(parent), limit(limit) {
-  auto* doc = new QTextDocument(this);
-  doc->setDocumentLayout(new BoxLayout(doc, limit));
-  setDocument(doc);
-  doc->documentLayout()->setPaintDevice(viewport());
-  setPlainText(text);
+TextBox::TextBox(int limit, QWidget* parent)
+    : QPlainTextEdit(parent), layout([this, limit] {
+        // What QPlainTextEdit's own set-up gives its document: the widget's
+        // font, and the viewport to measure it on.
+        auto* doc = new QTextDocument(this);
+        doc->setDefaultFont(font());
+        auto* boxLayout = new BoxLayout(doc, this, limit);
+        doc->setDocumentLayout(boxLayout);
+        setDocument(doc);
+        boxLayout->setPaintDevice(viewport());
+        return boxLayout;
+      }()) {
   dropTimer.setSingleShot(true);
-  dropTimer.setInterval(KeepMilliseconds);
+  dropTimer.setInterval(DefaultKeepTime);
   connect(&dropTimer, &QTimer::timeout, this, &TextBox::dropKeptParagraph);
+  // The caret's paragraph changes with the caret and with edits that leave the
+  // caret where it was, such as Delete.
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::settleCaretParagraph);
+  connect(document(), &QTextDocument::contentsChanged, this, &TextBox::settleCaretParagraph);
+  // The kept paragraph is let go a moment after the view last changed.
+  connect(this, &QPlainTextEdit::updateRequest, this, [this] {
+    if (layout->keptParagraph().isValid()) dropTimer.start();
+  });
 }
 
-// A negative flash time hands the choice back to the platform's theme.
-TextBox::~TextBox() { QGuiApplication::styleHints()->setCursorFlashTime(-1); }
+TextBox::~TextBox() { setCaretBlinking(true); }
 
-bool TextBox::beyondLimit() const { return CountedLength(document()) > limit; }
+qsizetype TextBox::countedLength() const { return layout->countedLength(); }
 
-void TextBox::paintEvent(QPaintEvent* event) {
-  QPlainTextEdit::paintEvent(event);
+bool TextBox::beyondLimit() const { return !layout->withinLimit(); }
+
+void TextBox::setLayoutKeepTime(std::chrono::milliseconds time) { dropTimer.setInterval(time); }
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+  QPlainTextEdit::focusInEvent(event);
   settleCaretParagraph();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+  setCaretBlinking(true);
+  QPlainTextEdit::focusOutEvent(event);
+}
+
+// Qt scrolls to the caret before the vertical scroll bar that a long paste
+// brings shows: the bar is shown by a queued call, and narrows the view, which
+// wraps the text into more lines and leaves the caret below the view. That
+// call is made here, and the caret brought into view after it.
+void TextBox::insertFromMimeData(const QMimeData* source) {
+  QPlainTextEdit::insertFromMimeData(source);
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  ensureCursorVisible();
 }
 
 // To place the caret Qt measures its paragraph, and to measure a paragraph it
 // computes the break opportunities of all of it and room for all its glyphs,
 // about 36 bytes a character, then drops them at its next draw. A blinking
 // caret does that twice a second. In a paragraph beyond the limit the caret
-// stays on without blinking, and the paragraph keeps what it computed while
-// the user works on it, so that selecting, deleting or a refused command do
-// not compute it again; a moment after the last paint it drops it.
+// stays on without blinking, and while the box has the focus the paragraph
+// keeps what it computed, so that selecting, deleting or a refused command do
+// not compute it again; a moment after the view last changed it drops it.
 void TextBox::settleCaretParagraph() {
   const QTextBlock caret = textCursor().block();
-  // A block's length counts the line break that ends it.
-  const bool beyond = caret.length() - 1 > limit;
-  QGuiApplication::styleHints()->setCursorFlashTime(beyond ? 0 : -1);
-  if (!kept.isNull() && kept.block() != caret) dropKeptParagraph();
+  const QTextBlock kept = layout->keptParagraph();
+  if (kept.isValid() && kept != caret) dropKeptParagraph();
+  const bool beyond = layout->beyondLimit(caret);
+  setCaretBlinking(!(beyond && hasFocus()));
   if (!beyond) {
     // A paragraph still kept is the caret's, edited back within the limit. The
     // edit set whether it keeps its layout by the whole text's length; that stands.
     dropTimer.stop();
-    kept = QTextCursor();
+    layout->keep(QTextBlock());
     return;
   }
+  // Without the focus there is no caret to place; a paragraph still kept is
+  // let go when the timer runs out.
+  if (!hasFocus()) return;
   caret.layout()->setCacheEnabled(true);
-  kept = QTextCursor(caret);
+  layout->keep(caret);
   dropTimer.start();
 }
 
 void TextBox::dropKeptParagraph() {
-  if (!kept.isNull()) DropShapes(kept.block().layout());
-  kept = QTextCursor();
+  const QTextBlock kept = layout->keptParagraph();
+  layout->keep(QTextBlock());
+  if (kept.isValid()) DropShapes(kept.layout());
+}
+
+// Application-wide: written only on a change of state, and put back only while
+// it still holds what the box wrote. The platform's own value is put back as
+// "no value set" (-1), so that the platform keeps deciding it.
+void TextBox::setCaretBlinking(bool blinking) {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  if (blinking == !holdsCaretOn) return;
+  if (!blinking) {
+    replacedFlashTime = hints->cursorFlashTime();
+    if (replacedFlashTime == 0) return;  // the caret does not blink anyway
+    hints->setCursorFlashTime(0);
+    holdsCaretOn = true;
+    return;
+  }
+  holdsCaretOn = false;
+  if (hints->cursorFlashTime() != 0) return;
+  hints->setCursorFlashTime(-1);
+  if (hints->cursorFlashTime() != replacedFlashTime) hints->setCursorFlashTime(replacedFlashTime);
 }

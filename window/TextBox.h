@@ -6,29 +6,57 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimer>
+#include <chrono>
 
+class BoxLayout;
+
+// The box owns the word wrap mode: within the limit it wraps at word
+// boundaries (QTextOption::WrapAtWordBoundaryOrAnywhere), beyond it anywhere
+// (QTextOption::WrapAnywhere), and wordWrapMode() says which applies. A call
+// of setWordWrapMode() is refused: the box puts its own mode back before the
+// call returns. The line wrap mode is the caller's and holds: under NoWrap no
+// line wraps, whatever the length.
+//
+// While the caret is in a paragraph beyond the limit and the box has the
+// focus, the caret stays on instead of blinking: the box sets the
+// application's cursor flash time to 0 on entering that state, and on leaving
+// it puts back the value it replaced, unless another has set one since.
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  // Texts of up to `limit` characters, a line break counting as two, keep
-  // their layout and wrap at word boundaries; longer texts wrap anywhere.
-  TextBox(const QString& text, int limit, QWidget* parent = nullptr);
+  // An empty box whose texts of up to `limit` characters, counted as
+  // countedLength() counts them, keep their layout and wrap at word
+  // boundaries; longer texts wrap anywhere.
+  explicit TextBox(int limit, QWidget* parent = nullptr);
   ~TextBox() override;
 
-  // Whether the text is longer than the limit, as the commands count it.
+  // The length of the text as the commands count it: each line break, between
+  // paragraphs or inside one (U+2028, Shift+Enter), is two characters, CR LF;
+  // every other character is one UTF-16 code unit. Kept up to date through
+  // every edit, so reading it copies nothing.
+  [[nodiscard]] qsizetype countedLength() const;
+
+  // Whether countedLength() is more than the limit.
   [[nodiscard]] bool beyondLimit() const;
 
+  // How long a paragraph beyond the limit keeps its layout once the view has
+  // stopped changing; 2 s unless set.
+  void setLayoutKeepTime(std::chrono::milliseconds time);
+
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void settleCaretParagraph();
   void dropKeptParagraph();
+  void setCaretBlinking(bool blinking);
 
-  const int limit;
-  // Inside the paragraph beyond the limit that keeps its layout for now, or
-  // null. A cursor follows its paragraph through edits; a block would not.
-  QTextCursor kept;
+  BoxLayout* const layout;
+  // The flash time the box replaced with 0, while the caret is held on.
+  int replacedFlashTime = -1;
+  bool holdsCaretOn = false;
   QTimer dropTimer;
 };

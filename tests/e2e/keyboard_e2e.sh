@@ -35,7 +35,7 @@ file_x=6 file_y=8
 plain=$(pixel $file_x $file_y)
 file_changed() { [ "$(pixel $file_x $file_y)" != "$plain" ]; }
 send_keys alt
-wait_until 10 "releasing Alt to highlight File (now $plain)" file_changed
+wait_until 10 "releasing Alt to highlight File (its pixel still $plain)" file_changed
 highlighted=$(pixel $file_x $file_y)
 send_keys Down Down
 expect_after_key Return "ATTACK AT DAWN"

@@ -8,6 +8,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QtTest>
 #include <functional>
@@ -52,6 +55,8 @@ class Form1Test : public QObject {
   void lineBreakComesBackAsTwoSpaces();
   void limitCountsLineBreaksAsTwo_data();
   void limitCountsLineBreaksAsTwo();
+  void refusedCommandKeepsTheCaretAndTheView();
+  void textOfWordsWrapsAtWordsUpToTheLimit();
   void reportGroupsFiguresTheEnglishWay_data();
   void reportGroupsFiguresTheEnglishWay();
   void undoBringsBackTheTextAndRedoAppliesItAgain();
@@ -59,6 +64,8 @@ class Form1Test : public QObject {
   void undoBringsBackAPasteAcrossBothCommands_data();
   void undoBringsBackAPasteAcrossBothCommands();
   void undoReachesBackToTheStartOfTheSession();
+  void pasteShowsItsEnd_data();
+  void pasteShowsItsEnd();
 
  private:
   QPlainTextEdit* txtnote() const { return form->findChild<QPlainTextEdit*>("txtnote"); }
@@ -139,6 +146,9 @@ void Form1Test::opensWithTheTextFocusedInItsFont() {
   // Where Times New Roman is missing, its metric-compatible serif is used.
   const QString shown = QFontInfo(font).family();
   QVERIFY2(shown == "Times New Roman" || shown == "Liberation Serif", qPrintable(shown));
+  // The font is the text box's alone: the menu keeps the desktop's.
+  QCOMPARE(form->menuBar()->font(), QApplication::font(form->menuBar()));
+  QCOMPARE(mnuFile()->font(), QApplication::font(mnuFile()));
 }
 
 void Form1Test::firstKeystrokeReplacesTheOpeningText() {
@@ -318,6 +328,14 @@ void Form1Test::limitCountsLineBreaksAsTwo_data() {
       << Direction::Decrypt << lines + QStringLiteral("cd") << refused.arg("Decrypt Text", "6,554");
   QTest::newRow("ten times the limit")
       << Direction::Encrypt << QString(65530, 'a') << refused.arg("Encrypt Text", "65,530");
+  // Shift+Enter's line break inside a paragraph counts two as well.
+  const QString halves = QString(3275, 'a') + QChar(QChar::LineSeparator) + QString(3276, 'a');
+  QTest::newRow("6551 shown with a U+2028") << Direction::Encrypt << halves << QString();
+  QTest::newRow("6552 shown with a U+2028")
+      << Direction::Decrypt << halves + QStringLiteral("b") << refused.arg("Decrypt Text", "6,554");
+  QTest::newRow("U+2028 and paragraph breaks")
+      << Direction::Encrypt << lines + QChar(QChar::LineSeparator) + QStringLiteral("c")
+      << refused.arg("Encrypt Text", "6,555");
 }
 
 void Form1Test::limitCountsLineBreaksAsTwo() {
@@ -325,18 +343,62 @@ void Form1Test::limitCountsLineBreaksAsTwo() {
   QFETCH(QString, text);
   QFETCH(QString, report);
   txtnote()->setPlainText(text);
+  txtnote()->moveCursor(QTextCursor::End);
+  const QString shownBefore = txtnote()->toPlainText();
   const bool undoBefore = txtnote()->document()->isUndoAvailable();
+  // The text box wraps anywhere, and holds the caret on in a paragraph,
+  // exactly where the commands refuse.
+  QCOMPARE(txtnote()->wordWrapMode() == QTextOption::WrapAnywhere, !report.isEmpty());
+  if (txtnote()->blockCount() == 1)
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime() == 0, !report.isEmpty());
 
   const Report shown = runExpectingReport(direction);
   QCOMPARE(shown.text, report);
   if (report.isEmpty()) {
-    QVERIFY(txtnote()->toPlainText() != text);
+    QVERIFY(txtnote()->toPlainText() != shownBefore);
     return;
   }
   QCOMPARE(shown.title, QStringLiteral("Morvane 2"));
-  QCOMPARE(txtnote()->toPlainText(), text);
+  // Transient for the window, so that the window manager keeps it above it.
+  QCOMPARE(shown.transientParent, form->windowHandle());
+  QCOMPARE(txtnote()->toPlainText(), shownBefore);
   // Not even an empty edit: a refused command leaves nothing to undo.
   QCOMPARE(txtnote()->document()->isUndoAvailable(), undoBefore);
+}
+
+// A user refused in the middle of a long text finds their place as they left it.
+void Form1Test::refusedCommandKeepsTheCaretAndTheView() {
+  txtnote()->setPlainText(QStringLiteral("a line of the text\n").repeated(400));
+  QTextCursor middle(txtnote()->document());
+  middle.setPosition(4000);
+  middle.setPosition(4010, QTextCursor::KeepAnchor);
+  txtnote()->setTextCursor(middle);
+  txtnote()->centerCursor();
+  const int view = txtnote()->verticalScrollBar()->value();
+  QVERIFY(view > 0);
+
+  QVERIFY(runExpectingReport(Direction::Encrypt).text.contains(QStringLiteral("overflow")));
+  QCOMPARE(txtnote()->textCursor().anchor(), 4000);
+  QCOMPARE(txtnote()->textCursor().position(), 4010);
+  QCOMPARE(txtnote()->verticalScrollBar()->value(), view);
+}
+
+// Up to the commands' limit a text of words breaks its lines between words,
+// and the caret blinks.
+void Form1Test::textOfWordsWrapsAtWordsUpToTheLimit() {
+  const QString words = QStringLiteral("attack at dawn and keep the plans hidden ");
+  const QString text = words.repeated(160).left(6553);
+  txtnote()->setPlainText(text);
+  txtnote()->moveCursor(QTextCursor::End);
+  QCoreApplication::sendPostedEvents();
+  txtnote()->viewport()->repaint();
+  const QTextLayout* layout = txtnote()->document()->firstBlock().layout();
+  QVERIFY(layout->lineCount() > 100);
+  for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    QCOMPARE(text.at(line.textStart() + line.textLength() - 1), QLatin1Char(' '));
+  }
+  QVERIFY(QGuiApplication::styleHints()->cursorFlashTime() > 0);
 }
 
 void Form1Test::reportGroupsFiguresTheEnglishWay_data() {
@@ -434,6 +496,29 @@ void Form1Test::undoReachesBackToTheStartOfTheSession() {
 
   while (document->isUndoAvailable()) QTest::keySequence(txtnote(), QKeySequence::Undo);
   QCOMPARE(txtnote()->toPlainText(), QStringLiteral("The Text"));
+}
+
+void Form1Test::pasteShowsItsEnd_data() {
+  QTest::addColumn<int>("length");
+  for (const int length : {3000, 7000, 100000}) QTest::addRow("%d characters", length) << length;
+}
+
+// The first paste into a fresh window, over the selected opening text, as a
+// user pastes: the view shows the caret at the end of the paste at once.
+void Form1Test::pasteShowsItsEnd() {
+  QFETCH(int, length);
+  const QString words = QStringLiteral("attack at dawn and keep the plans hidden ");
+  QApplication::clipboard()->setText(words.repeated(length / words.size() + 1).left(length));
+  QTest::keySequence(txtnote(), QKeySequence::SelectAll);
+  QTest::keySequence(txtnote(), QKeySequence::Paste);
+  QCOMPARE(txtnote()->toPlainText().size(), length);
+  QCoreApplication::sendPostedEvents();
+  const QRect caret = txtnote()->cursorRect();
+  QVERIFY2(txtnote()->viewport()->rect().contains(caret),
+           qPrintable(QStringLiteral("caret at %1,%2 in a view %3 high")
+                          .arg(caret.x())
+                          .arg(caret.y())
+                          .arg(txtnote()->viewport()->height())));
 }
 
 QTEST_MAIN(Form1Test)

@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 struct Report {
   QString title;
   QString text;
+  // The window the report stands for, as the window manager is told.
+  QPointer<QWindow> transientParent;
 };
 
 // Runs `action`. The report it opens is read and closed from a timer while the
@@ -22,7 +26,7 @@ inline Report ReportShownBy(const std::function<void()>& action) {
   closer.setInterval(1);
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      report = {box->windowTitle(), box->text()};
+      report = {box->windowTitle(), box->text(), box->windowHandle()->transientParent()};
       box->close();
     }
   });

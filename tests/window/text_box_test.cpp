@@ -3,18 +3,28 @@
 // anywhere, and in a paragraph beyond the limit the caret does not blink and
 // the layout keeps little.
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
+#include <chrono>
+#include <memory>
 
 #include <malloc.h>
 
 #include "window/TextBox.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr int Limit = 20;
+
+// The blink period the tests set, short so that a few blinks take little time.
+constexpr int FlashTime = 100;
+
+const QChar LineSeparator(QChar::LineSeparator);
 
 // Bytes the program holds from the heap, whatever the allocator keeps cached.
 long HeapInUseKiB() {
@@ -22,125 +32,365 @@ long HeapInUseKiB() {
   return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
+// The text as the commands read it, every line break as CR LF.
+QString AsTheCommandsReadIt(const TextBox& box) {
+  return box.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 class TextBoxTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void wrapsAndKeepsByLengthAsTheCommandsCountIt_data();
-  void wrapsAndKeepsByLengthAsTheCommandsCountIt();
+  void init();
+  void cleanup();
+
+  void countsAsTheCommandsDo_data();
+  void countsAsTheCommandsDo();
+  void countFollowsEdits_data();
+  void countFollowsEdits();
   void wrapsAtWordsAgainOnceBackWithinTheLimit();
-  void caretStopsBlinkingInAParagraphBeyondTheLimit();
-  void flashTimeIsLeftToThePlatform();
+  void wordWrapModeIsTheBoxsOwn_data();
+  void wordWrapModeIsTheBoxsOwn();
+  void noWrapHoldsBeyondTheLimit();
+  void laysOutInTheFontItInherits();
+  void caretBlinksOnlyOutsideAParagraphBeyondTheLimit();
+  void onlyTheFocusedBoxHoldsTheCaretOn();
+  void flashTimeIsWrittenOnChangeAndPutBack();
+  void flashTimeSetByAnotherIsLeftAlone();
+  void caretParagraphKeepsItsLayoutThroughARelayout();
   void editedParagraphKeepsItsLayoutByLengthBeforeAnyPaint();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit();
   void millionCharacterParagraphKeepsLittleOfItsLayout();
 
  private:
-  static void showAndPaint(TextBox& box);
+  static std::unique_ptr<TextBox> shownBox(const QString& text, int limit = Limit);
 };
 
-void TextBoxTest::showAndPaint(TextBox& box) {
-  box.resize(300, 200);
-  box.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&box));
-  box.setFocus();
+void TextBoxTest::init() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
+
+void TextBoxTest::cleanup() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
+
+// A box shown in a window of its own, active, with the focus and painted.
+std::unique_ptr<TextBox> TextBoxTest::shownBox(const QString& text, int limit) {
+  auto box = std::make_unique<TextBox>(limit);
+  box->setPlainText(text);
+  box->resize(300, 200);
+  box->show();
+  box->activateWindow();
+  if (!QTest::qWaitForWindowActive(box.get())) return nullptr;
+  box->setFocus();
   QCoreApplication::sendPostedEvents();
-  box.viewport()->repaint();
+  box->viewport()->repaint();
+  return box;
 }
 
-void TextBoxTest::wrapsAndKeepsByLengthAsTheCommandsCountIt_data() {
+void TextBoxTest::countsAsTheCommandsDo_data() {
   QTest::addColumn<QString>("text");
-  QTest::addColumn<bool>("within");
-  QTest::newRow("empty") << QString() << true;
-  QTest::newRow("the limit") << QString(Limit, QLatin1Char('a')) << true;
-  QTest::newRow("one over") << QString(Limit + 1, QLatin1Char('a')) << false;
+  QTest::addColumn<int>("counted");
+  QTest::newRow("empty") << QString() << 0;
+  QTest::newRow("the limit") << QString(Limit, QLatin1Char('a')) << Limit;
+  QTest::newRow("one over") << QString(Limit + 1, QLatin1Char('a')) << Limit + 1;
   // 17 letters and 2 line breaks count 21; shown, they are 19 characters.
-  QTest::newRow("line breaks count two") << QStringLiteral("aaaaaa\naaaaaa\naaaaa") << false;
-  QTest::newRow("line breaks, the limit") << QStringLiteral("aaaaaa\naaaaaa\naaaa") << true;
-  QTest::newRow("pairs, the limit") << QStringLiteral("\U0001F600").repeated(Limit / 2) << true;
+  QTest::newRow("line breaks count two") << QStringLiteral("aaaaaa\naaaaaa\naaaaa") << 21;
+  QTest::newRow("line breaks, the limit") << QStringLiteral("aaaaaa\naaaaaa\naaaa") << 20;
+  // Shift+Enter's break inside a paragraph: the commands read CR LF for it too.
+  QTest::newRow("U+2028 counts two, the limit")
+      << QStringLiteral("aaaaaaaaa") + LineSeparator + QStringLiteral("aaaaaaaaa") << 20;
+  QTest::newRow("U+2028 counts two, one over")
+      << QStringLiteral("aaaaaaaaa") + LineSeparator + QStringLiteral("aaaaaaaaaa") << 21;
+  QTest::newRow("U+2028 and a paragraph break")
+      << QStringLiteral("aaaaaa") + LineSeparator + QStringLiteral("aaaaaa\naaaaa") << 21;
+  QTest::newRow("pairs, the limit") << QStringLiteral("\U0001F600").repeated(Limit / 2) << Limit;
   QTest::newRow("pairs, one over")
-      << QStringLiteral("\U0001F600").repeated(Limit / 2) + QLatin1Char('a') << false;
+      << QStringLiteral("\U0001F600").repeated(Limit / 2) + QLatin1Char('a') << Limit + 1;
 }
 
-void TextBoxTest::wrapsAndKeepsByLengthAsTheCommandsCountIt() {
+// The count, the wrap mode and whether paragraphs keep their layout all go by
+// the length the commands read.
+void TextBoxTest::countsAsTheCommandsDo() {
   QFETCH(QString, text);
-  QFETCH(bool, within);
-  TextBox box(QStringLiteral("The Text"), Limit);
-  box.setPlainText(text);
-  showAndPaint(box);
-  QCOMPARE(box.beyondLimit(), !within);
-  QCOMPARE(box.document()->defaultTextOption().wrapMode(),
-           within ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere);
+  QFETCH(int, counted);
+  const auto box = shownBox(text);
+  QVERIFY(box);
+  QCOMPARE(AsTheCommandsReadIt(*box).size(), counted);
+  QCOMPARE(box->countedLength(), counted);
+  const bool within = counted <= Limit;
+  QCOMPARE(box->beyondLimit(), !within);
+  const auto wrap = within ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
+  QCOMPARE(box->wordWrapMode(), wrap);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(), wrap);
   // Every paragraph of a text within the limit keeps what it shaped.
   if (within) {
-    for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next())
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
       QVERIFY(block.layout()->cacheEnabled());
   }
 }
 
+void TextBoxTest::countFollowsEdits_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QTestEventList>("edits");
+
+  QTestEventList shiftEnter;
+  shiftEnter.addKeyClick(Qt::Key_End);
+  shiftEnter.addKeyClick(Qt::Key_Return, Qt::ShiftModifier);
+  QTest::newRow("Shift+Enter typed") << QStringLiteral("ab") << shiftEnter;
+  QTestEventList undone = shiftEnter;
+  undone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+  QTest::newRow("Shift+Enter undone") << QStringLiteral("ab") << undone;
+  QTestEventList redone = undone;
+  redone.addKeyClick(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::newRow("Shift+Enter redone") << QStringLiteral("ab") << redone;
+  QTestEventList backspace;
+  backspace.addKeyClick(Qt::Key_End);
+  backspace.addKeyClick(Qt::Key_Backspace);
+  backspace.addKeyClick(Qt::Key_Backspace);
+  QTest::newRow("U+2028 deleted")
+      << QStringLiteral("a") + LineSeparator + QStringLiteral("b") << backspace;
+  QTestEventList one;
+  one.addKeyClick(Qt::Key_Home);
+  one.addKeyClick(Qt::Key_Delete);
+  QTest::newRow("a letter deleted beside U+2028")
+      << QStringLiteral("a") + LineSeparator + QStringLiteral("b") << one;
+  QTestEventList emptied;
+  emptied.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+  emptied.addKeyClick(Qt::Key_Delete);
+  QTest::newRow("emptied") << QStringLiteral("a") + LineSeparator + QStringLiteral("b\nc")
+                           << emptied;
+  QTestEventList enter;
+  enter.addKeyClick(Qt::Key_End);
+  enter.addKeyClick(Qt::Key_Return);
+  enter.addKeyClick(Qt::Key_Return, Qt::ShiftModifier);
+  enter.addKeyClicks(QStringLiteral("cd"));
+  QTest::newRow("Enter and Shift+Enter typed") << QStringLiteral("ab") << enter;
+}
+
+// The count is kept through the edits, not taken afresh: after each, it is
+// still the length the commands read.
+void TextBoxTest::countFollowsEdits() {
+  QFETCH(QString, text);
+  QFETCH(QTestEventList, edits);
+  const auto box = shownBox(text);
+  QVERIFY(box);
+  edits.simulate(box.get());
+  QCOMPARE(box->countedLength(), AsTheCommandsReadIt(*box).size());
+}
+
 void TextBoxTest::wrapsAtWordsAgainOnceBackWithinTheLimit() {
-  TextBox box(QString(Limit + 1, QLatin1Char('a')), Limit);
-  showAndPaint(box);
-  QCOMPARE(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
-  box.moveCursor(QTextCursor::End);
-  QTest::keyClick(&box, Qt::Key_Backspace);
-  QCOMPARE(box.document()->defaultTextOption().wrapMode(),
+  const auto box = shownBox(QString(Limit + 1, QLatin1Char('a')));
+  QVERIFY(box);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClick(box.get(), Qt::Key_Backspace);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(),
            QTextOption::WrapAtWordBoundaryOrAnywhere);
-  QTest::keyClick(&box, Qt::Key_B);
-  QCOMPARE(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+  QTest::keyClick(box.get(), Qt::Key_B);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
 }
 
-void TextBoxTest::caretStopsBlinkingInAParagraphBeyondTheLimit() {
-  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-  QVERIFY(flashTime > 0);
+void TextBoxTest::wordWrapModeIsTheBoxsOwn_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QTextOption::WrapMode>("asked");
+  QTest::addColumn<QTextOption::WrapMode>("kept");
+  const QString within(Limit, QLatin1Char('a'));
+  const QString beyond(Limit + 1, QLatin1Char('a'));
+  QTest::newRow("within, word wrap asked")
+      << within << QTextOption::WordWrap << QTextOption::WrapAtWordBoundaryOrAnywhere;
+  QTest::newRow("within, anywhere asked")
+      << within << QTextOption::WrapAnywhere << QTextOption::WrapAtWordBoundaryOrAnywhere;
+  QTest::newRow("beyond, word boundary asked")
+      << beyond << QTextOption::WrapAtWordBoundaryOrAnywhere << QTextOption::WrapAnywhere;
+  QTest::newRow("beyond, no wrap asked")
+      << beyond << QTextOption::NoWrap << QTextOption::WrapAnywhere;
+}
+
+// A call of setWordWrapMode is refused at once: the getter and the document
+// both keep the box's mode.
+void TextBoxTest::wordWrapModeIsTheBoxsOwn() {
+  QFETCH(QString, text);
+  QFETCH(QTextOption::WrapMode, asked);
+  QFETCH(QTextOption::WrapMode, kept);
+  const auto box = shownBox(text);
+  QVERIFY(box);
+  static_cast<QPlainTextEdit*>(box.get())->setWordWrapMode(asked);
+  QCOMPARE(box->wordWrapMode(), kept);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(), kept);
+}
+
+// Under NoWrap a paragraph beyond the limit stays one line, through edits that
+// cross the limit both ways.
+void TextBoxTest::noWrapHoldsBeyondTheLimit() {
+  const QString words = QStringLiteral("attack at dawn ").repeated(10);
+  const auto box = shownBox(words);
+  QVERIFY(box);
+  const QTextLayout* layout = box->document()->firstBlock().layout();
+  QVERIFY(layout->lineCount() > 1);
+  box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  box->viewport()->repaint();
+  QCOMPARE(layout->lineCount(), 1);
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClick(box.get(), Qt::Key_A);
+  box->viewport()->repaint();
+  QCOMPARE(box->document()->firstBlock().layout()->lineCount(), 1);
+  QTest::keySequence(box.get(), QKeySequence::SelectAll);
+  QTest::keyClicks(box.get(), QStringLiteral("short"));
+  QTest::keyClicks(box.get(), words);
+  box->viewport()->repaint();
+  QCOMPARE(box->document()->firstBlock().layout()->lineCount(), 1);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->viewport()->repaint();
+  QVERIFY(box->document()->firstBlock().layout()->lineCount() > 1);
+}
+
+// A box in a parent with a large font reports that font and lays its lines out
+// in it, as a stock text box does.
+void TextBoxTest::laysOutInTheFontItInherits() {
+  QWidget parent;
+  QFont large = parent.font();
+  large.setPointSize(30);
+  parent.setFont(large);
+  auto* box = new TextBox(Limit, &parent);
+  auto* stock = new QPlainTextEdit(&parent);
+  box->setPlainText(QStringLiteral("The Text"));
+  stock->setPlainText(QStringLiteral("The Text"));
+  stock->move(0, 300);
+  parent.resize(400, 600);
+  parent.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&parent));
+  QCOMPARE(box->font().pointSize(), 30);
+  const auto lineHeight = [](const QPlainTextEdit* edit) {
+    return edit->document()->firstBlock().layout()->lineAt(0).height();
+  };
+  QCOMPARE(lineHeight(box), lineHeight(stock));
+  QVERIFY(lineHeight(box) >= QFontMetricsF(large).height());
+}
+
+// Blinks are repaints of the caret, one each half period. Within the limit the
+// caret blinks; in a paragraph beyond it, it does not over several periods.
+void TextBoxTest::caretBlinksOnlyOutsideAParagraphBeyondTheLimit() {
   const QString paragraph = QStringLiteral("attack at dawn ").repeated(10);
-  TextBox box(QStringLiteral("short\n") + paragraph, Limit);
-  showAndPaint(box);
-  // The caret stands at the start, in the short paragraph.
-  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
-  box.moveCursor(QTextCursor::End);
-  box.viewport()->repaint();
-  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
-  QVERIFY(box.document()->lastBlock().layout()->cacheEnabled());
-  box.moveCursor(QTextCursor::Start);
-  box.viewport()->repaint();
-  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
-  // Left for the short paragraph, the long one lets its layout go at once.
-  QVERIFY(!box.document()->lastBlock().layout()->cacheEnabled());
+  const auto box = shownBox(QStringLiteral("short\n") + paragraph);
+  QVERIFY(box);
+  PaintCounter counter(box->viewport());
+  QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 4, 5000);
+
+  box->moveCursor(QTextCursor::End);
+  QCoreApplication::sendPostedEvents();
+  box->viewport()->repaint();
+  counter.paints = 0;
+  QTest::qWait(5 * FlashTime);
+  QCOMPARE(counter.paints, 0);
+
+  box->moveCursor(QTextCursor::Start);
+  QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 4, 5000);
 }
 
-// The flash time is the application's, not a box's: a box shown while another
-// has stopped its caret still blinks, and once the boxes are gone the platform
-// decides the flash time again.
-void TextBoxTest::flashTimeIsLeftToThePlatform() {
+// The application's flash time follows the box with the focus: a box beyond
+// the limit without it leaves the caret of the one with it blinking.
+void TextBoxTest::onlyTheFocusedBoxHoldsTheCaretOn() {
   QStyleHints* hints = QGuiApplication::styleHints();
+  const auto beyond = shownBox(QString(Limit + 1, QLatin1Char('a')));
+  QVERIFY(beyond);
+  QCOMPARE(hints->cursorFlashTime(), 0);
+  const auto within = shownBox(QStringLiteral("short"));
+  QVERIFY(within);
+  QCOMPARE(hints->cursorFlashTime(), FlashTime);
+  beyond->moveCursor(QTextCursor::End);
+  beyond->viewport()->repaint();
+  QCOMPARE(hints->cursorFlashTime(), FlashTime);
+  beyond->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(beyond.get()));
+  QTRY_COMPARE(hints->cursorFlashTime(), 0);
+}
+
+// Written once on entering the paragraph beyond the limit, not at each paint
+// or caret move, and put back once on leaving it; the platform's own value is
+// put back as no value set.
+void TextBoxTest::flashTimeIsWrittenOnChangeAndPutBack() {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  hints->setCursorFlashTime(-1);
   const int platform = hints->cursorFlashTime();
   QVERIFY(platform > 0);
-  {
-    TextBox beyond(QString(Limit + 1, QLatin1Char('a')), Limit);
-    showAndPaint(beyond);
-    QCOMPARE(hints->cursorFlashTime(), 0);
-    TextBox within(QStringLiteral("short"), Limit);
-    showAndPaint(within);
-    QCOMPARE(hints->cursorFlashTime(), platform);
-    beyond.viewport()->repaint();
-    QCOMPARE(hints->cursorFlashTime(), 0);
-  }
-  QCOMPARE(hints->cursorFlashTime(), platform);
-  // Handing the choice back to the platform changes nothing: no value is left set.
+  const QString paragraph(Limit * 3, QLatin1Char('a'));
+  auto box = shownBox(QStringLiteral("short\n") + paragraph);
+  QVERIFY(box);
   QSignalSpy changes(hints, &QStyleHints::cursorFlashTimeChanged);
+  box->moveCursor(QTextCursor::End);
+  for (int i = 0; i < 5; ++i) {
+    box->viewport()->repaint();
+    box->moveCursor(QTextCursor::Left);
+  }
+  QTest::keyClick(box.get(), Qt::Key_B);
+  QCOMPARE(hints->cursorFlashTime(), 0);
+  QCOMPARE(changes.count(), 1);
+  box->moveCursor(QTextCursor::Start);
+  box->viewport()->repaint();
+  QCOMPARE(hints->cursorFlashTime(), platform);
+  QCOMPARE(changes.count(), 2);
+  box->moveCursor(QTextCursor::End);
+  QCOMPARE(hints->cursorFlashTime(), 0);
+  changes.clear();
+  box.reset();
+  QCOMPARE(hints->cursorFlashTime(), platform);
+  // No value is left set: handing the choice back to the platform changes nothing.
+  changes.clear();
   hints->setCursorFlashTime(-1);
   QCOMPARE(changes.count(), 0);
+}
+
+// A flash time another part of the program set while the box held the caret
+// on is not overwritten when the box lets go.
+void TextBoxTest::flashTimeSetByAnotherIsLeftAlone() {
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const auto box = shownBox(QString(Limit + 1, QLatin1Char('a')));
+  QVERIFY(box);
+  QCOMPARE(hints->cursorFlashTime(), 0);
+  hints->setCursorFlashTime(700);
+  QTest::keySequence(box.get(), QKeySequence::SelectAll);
+  QTest::keyClick(box.get(), Qt::Key_Delete);
+  QCOMPARE(hints->cursorFlashTime(), 700);
+}
+
+// A new width lays every paragraph out afresh; the caret's, beyond the limit,
+// still keeps what it shaped, and the others do not.
+void TextBoxTest::caretParagraphKeepsItsLayoutThroughARelayout() {
+  const QString paragraph(Limit * 3, QLatin1Char('a'));
+  const auto box = shownBox(paragraph + QLatin1Char('\n') + paragraph);
+  QVERIFY(box);
+  box->moveCursor(QTextCursor::End);
+  const QTextBlock first = box->document()->firstBlock();
+  const QTextBlock caret = box->document()->lastBlock();
+  QVERIFY(caret.layout()->cacheEnabled());
+  box->resize(250, 200);
+  box->viewport()->repaint();
+  QVERIFY(caret.layout()->lineCount() > 0);
+  QVERIFY(caret.layout()->cacheEnabled());
+  QVERIFY(!first.layout()->cacheEnabled());
 }
 
 // An edit inside a paragraph already laid out lays it out again at once, before
 // any paint: set beyond the limit, it does not keep its layout; cut back within
 // the limit, it does.
 void TextBoxTest::editedParagraphKeepsItsLayoutByLengthBeforeAnyPaint() {
-  TextBox box(QString(Limit + 1, QLatin1Char('a')), Limit);
+  TextBox box(Limit);
+  box.setPlainText(QString(Limit + 1, QLatin1Char('a')));
   const QTextLayout* layout = box.document()->firstBlock().layout();
   QVERIFY(!layout->cacheEnabled());
   box.moveCursor(QTextCursor::End);
@@ -172,19 +422,26 @@ void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit() {
   QFETCH(QTestEventList, edits);
   QFETCH(bool, keeps);
   const QString paragraph(Limit + 10, QLatin1Char('a'));
-  TextBox box(paragraph, Limit);
-  showAndPaint(box);
-  // Painted after the edited box, this one lets its paragraph's layout go
-  // after the edited one would.
-  TextBox witness(paragraph, Limit);
-  showAndPaint(witness);
-  edits.simulate(&box);
-  QCoreApplication::sendPostedEvents();
-  box.viewport()->repaint();
-  const QTextLayout* layout = box.document()->firstBlock().layout();
+  const auto box = shownBox(paragraph);
+  QVERIFY(box);
+  box->setLayoutKeepTime(50ms);
+  box->moveCursor(QTextCursor::End);
+  const QTextLayout* layout = box->document()->firstBlock().layout();
   QVERIFY(layout->cacheEnabled());
-  witness.viewport()->repaint();
-  QTRY_VERIFY_WITH_TIMEOUT(!witness.document()->firstBlock().layout()->cacheEnabled(), 10000);
+  QTRY_VERIFY(!layout->cacheEnabled());
+
+  edits.simulate(box.get());
+  QCoreApplication::sendPostedEvents();
+  box->viewport()->repaint();
+  layout = box->document()->firstBlock().layout();
+  QVERIFY(layout->cacheEnabled());
+  // A box beside it that was left alone lets its paragraph's layout go.
+  const auto witness = shownBox(paragraph);
+  QVERIFY(witness);
+  witness->setLayoutKeepTime(200ms);
+  witness->moveCursor(QTextCursor::End);
+  QVERIFY(witness->document()->firstBlock().layout()->cacheEnabled());
+  QTRY_VERIFY(!witness->document()->firstBlock().layout()->cacheEnabled());
   QCOMPARE(layout->cacheEnabled(), keeps);
 }
 
@@ -196,13 +453,14 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
 #endif
   const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
   const QString text = words.repeated(1000 * 1000 / words.size());
-  TextBox box(QString(), 6553);
-  showAndPaint(box);
+  const auto box = shownBox(QString(), 6553);
+  QVERIFY(box);
+  box->setLayoutKeepTime(100ms);
   const long before = HeapInUseKiB();
-  box.setPlainText(text);
-  box.moveCursor(QTextCursor::End);
+  box->setPlainText(text);
+  box->moveCursor(QTextCursor::End);
   QCoreApplication::sendPostedEvents();
-  box.viewport()->repaint();
+  box->viewport()->repaint();
   qInfo("a paragraph of %lld characters shown: heap in use %+ld KiB",
         static_cast<long long>(text.size()), HeapInUseKiB() - before);
   // The text itself takes 2 KiB a thousand characters, its lines a little more.
