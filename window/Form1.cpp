@@ -42,9 +42,9 @@ Form1::Form1(QWidget* parent)
   InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Caption);
-  // The installed theme icon; the one built in when run from a build tree.
-  setWindowIcon(QIcon::fromTheme(QStringLiteral(MORVANE_APP_ID),
-                                 QIcon(QStringLiteral(":/icons/morvane2.svg"))));
+  // The installed theme icon is the same picture; looking it up would cost
+  // more start-up time than all the rest of the window.
+  setWindowIcon(QIcon(QStringLiteral(":/icons/morvane2-48.png")));
   createTextBox();
   createActions();
   createMenus();

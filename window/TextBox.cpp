@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
+#include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -161,13 +162,18 @@ TextBox::TextBox(int limit, QWidget* parent)
   // caret where it was, such as Delete.
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::settleCaretParagraph);
   connect(document(), &QTextDocument::contentsChanged, this, &TextBox::settleCaretParagraph);
-  // The kept paragraph is let go a moment after the view last changed.
-  connect(this, &QPlainTextEdit::updateRequest, this, [this] {
-    if (layout->keptParagraph().isValid()) dropTimer.start();
-  });
+  // A change of the view, such as a scroll, comes before the paint that
+  // places the caret: the paragraph is kept again for it, and let go a moment
+  // after the view last changed.
+  connect(this, &QPlainTextEdit::updateRequest, this, &TextBox::settleCaretParagraph);
 }
 
-TextBox::~TextBox() { setCaretBlinking(true); }
+TextBox::~TextBox() {
+  // Putting the flash time back repaints the caret, which would settle its
+  // paragraph again.
+  settling = true;
+  setCaretBlinking(true);
+}
 
 qsizetype TextBox::countedLength() const { return layout->countedLength(); }
 
@@ -203,6 +209,9 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
 // keeps what it computed, so that selecting, deleting or a refused command do
 // not compute it again; a moment after the view last changed it drops it.
 void TextBox::settleCaretParagraph() {
+  // What this does makes the view repaint, which brings it back here.
+  if (settling) return;
+  const QScopedValueRollback guard(settling, true);
   const QTextBlock caret = textCursor().block();
   const QTextBlock kept = layout->keptParagraph();
   if (kept.isValid() && kept != caret) dropKeptParagraph();
@@ -235,11 +244,13 @@ void TextBox::dropKeptParagraph() {
 void TextBox::setCaretBlinking(bool blinking) {
   QStyleHints* hints = QGuiApplication::styleHints();
   if (blinking == !holdsCaretOn) return;
+  // The state is set first: the text box repaints its caret, and so comes
+  // back here, from within setCursorFlashTime.
   if (!blinking) {
+    if (hints->cursorFlashTime() == 0) return;  // the caret does not blink anyway
     replacedFlashTime = hints->cursorFlashTime();
-    if (replacedFlashTime == 0) return;  // the caret does not blink anyway
-    hints->setCursorFlashTime(0);
     holdsCaretOn = true;
+    hints->setCursorFlashTime(0);
     return;
   }
   holdsCaretOn = false;

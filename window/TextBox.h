@@ -58,5 +58,6 @@ class TextBox : public QPlainTextEdit {
   // The flash time the box replaced with 0, while the caret is held on.
   int replacedFlashTime = -1;
   bool holdsCaretOn = false;
+  bool settling = false;
   QTimer dropTimer;
 };

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "window/Form1.h"
+#include "window/appinfo.h"
 #include "window/display.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // Matches the running window to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));
+  QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
   Form1 window;
   window.show();
   return app.exec();

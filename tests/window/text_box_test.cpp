@@ -4,6 +4,7 @@
 // the layout keeps little.
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -73,6 +74,7 @@ class TextBoxTest : public QObject {
   void flashTimeIsWrittenOnChangeAndPutBack();
   void flashTimeSetByAnotherIsLeftAlone();
   void caretParagraphKeepsItsLayoutThroughARelayout();
+  void caretParagraphLetGoIsKeptAgainWhenTheViewScrolls();
   void editedParagraphKeepsItsLayoutByLengthBeforeAnyPaint();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit();
@@ -383,6 +385,20 @@ void TextBoxTest::caretParagraphKeepsItsLayoutThroughARelayout() {
   QVERIFY(caret.layout()->lineCount() > 0);
   QVERIFY(caret.layout()->cacheEnabled());
   QVERIFY(!first.layout()->cacheEnabled());
+}
+
+// Each paint of the caret's paragraph places the caret, which shapes all of
+// it: once let go, the paragraph is kept again when the view next changes.
+void TextBoxTest::caretParagraphLetGoIsKeptAgainWhenTheViewScrolls() {
+  const auto box = shownBox(QStringLiteral("attack at dawn ").repeated(200));
+  QVERIFY(box);
+  box->setLayoutKeepTime(50ms);
+  box->moveCursor(QTextCursor::End);
+  const QTextLayout* layout = box->document()->firstBlock().layout();
+  QTRY_VERIFY(!layout->cacheEnabled());
+  box->verticalScrollBar()->setValue(0);
+  QVERIFY(layout->cacheEnabled());
+  QTRY_VERIFY(!layout->cacheEnabled());
 }
 
 // An edit inside a paragraph already laid out lays it out again at once, before
