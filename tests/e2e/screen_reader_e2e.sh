@@ -90,6 +90,9 @@ run_session() {
   expect_speech "F10" "^(F10 \| )?File\.?$"
   send_keys Down
   expect_speech "Down" "Encrypt Text\.?( \|)? Ctrl\+E"
+  # Orca's Where Am I (keypad Enter) says the item, its place and its shortcut.
+  send_keys KP_Enter
+  expect_speech "Where Am I" "Encrypt Text.*(1 of 2.*Ctrl\+E|Ctrl\+E.*1 of 2)"
   send_keys Down
   expect_speech "Down" "Decrypt Text\.?( \|)? Ctrl\+D"
   send_keys Up
