@@ -8,6 +8,10 @@
 # Adwaita and Adwaita-Dark (adwaita-qt6) must be among the styles.
 # Usage: menu_keys_e2e.sh PROGRAM
 set -euo pipefail
+# A D-Bus session of the test's own, as a desktop has one: some styles ask it
+# for their settings, and without one libdbus would try to launch one.
+[ -n "${MENU_KEYS_TEST_SESSION:-}" ] ||
+  MENU_KEYS_TEST_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 program=$1
 source "$(dirname "$0")/lib.sh"
 begin_x_session
