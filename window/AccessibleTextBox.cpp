@@ -56,7 +56,9 @@ void AccessibleTextBox::selection(int selectionIndex, int* startOffset, int* end
   *endOffset = has ? cursor.selectionEnd() : 0;
 }
 
-int AccessibleTextBox::selectionCount() const { return edit()->textCursor().hasSelection() ? 1 : 0; }
+int AccessibleTextBox::selectionCount() const {
+  return edit()->textCursor().hasSelection() ? 1 : 0;
+}
 
 void AccessibleTextBox::addSelection(int startOffset, int endOffset) {
   setSelection(0, startOffset, endOffset);
@@ -78,7 +80,9 @@ void AccessibleTextBox::setSelection(int selectionIndex, int startOffset, int en
 
 int AccessibleTextBox::cursorPosition() const { return edit()->textCursor().position(); }
 
-void AccessibleTextBox::setCursorPosition(int position) { edit()->setTextCursor(cursorAt(position)); }
+void AccessibleTextBox::setCursorPosition(int position) {
+  edit()->setTextCursor(cursorAt(position));
+}
 
 QString AccessibleTextBox::text(int startOffset, int endOffset) const {
   QTextCursor cursor = cursorAt(startOffset);
@@ -101,7 +105,8 @@ void AccessibleTextBox::lineAt(int offset, int* startOffset, int* endOffset) con
     *startOffset = block.position() + line.textStart();
     *endOffset = *startOffset + line.textLength();
     // The last line of a paragraph ends with its line break.
-    if (line.lineNumber() == layout->lineCount() - 1) *endOffset = block.position() + block.length();
+    if (line.lineNumber() == layout->lineCount() - 1)
+      *endOffset = block.position() + block.length();
   }
   *endOffset = std::min(*endOffset, characterCount());
 }
