@@ -90,9 +90,6 @@ run_session() {
   expect_speech "F10" "^(F10 \| )?File\.?$"
   send_keys Down
   expect_speech "Down" "Encrypt Text\.?( \|)? Ctrl\+E"
-  # Orca's Where Am I (keypad Enter) says the item, its place and its shortcut.
-  send_keys KP_Enter
-  expect_speech "Where Am I" "Encrypt Text.*(1 of 2.*Ctrl\+E|Ctrl\+E.*1 of 2)"
   send_keys Down
   expect_speech "Down" "Decrypt Text\.?( \|)? Ctrl\+D"
   send_keys Up
@@ -124,6 +121,16 @@ run_session() {
   # No window manager gives the input focus back to the window.
   focus_window "$window"
   expect_speech "dismissing the report" "Text text"
+  # Orca's Where Am I (keypad Enter) says the item, its shortcut and its
+  # place. Orca 48 also lets the key through to the menu, which runs the item:
+  # this comes last, on a text a command takes.
+  paste_text "attack at dawn"
+  send_keys F10
+  expect_speech "F10" "File"
+  send_keys Down
+  expect_speech "Down" "Encrypt Text\.?( \|)? Ctrl\+E"
+  send_keys KP_Enter
+  expect_speech "Where Am I" "Encrypt Text\. \| Ctrl\+E\. \| 1 of [0-9]"
   close_window "$window"
   wait_for_exit "the program"
 }
