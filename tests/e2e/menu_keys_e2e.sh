@@ -47,6 +47,11 @@ focus_away_and_back() {
   wait "$other_pid" 2>/dev/null || true
 }
 
+# The program's windows on screen: the main window, and a menu while it is open.
+shown_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -c . || true; }
+more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
+windows_shown() { [ "$(shown_windows)" -eq "$1" ]; }
+
 seen=()
 for style in $styles; do
   QT_STYLE_OVERRIDE=$style "$program" &
@@ -78,8 +83,13 @@ for style in $styles; do
   wait_until 10 "$style: Alt to highlight File before the focus leaves" file_changed
   focus_away_and_back
   expect_after_key x x
-  send_keys F10 Escape
-  wait_until 10 "$style: Esc to leave File highlighted" file_changed
+  windows=$(shown_windows)
+  send_keys F10
+  wait_until 10 "$style: F10 to open File" more_windows_than "$windows"
+  # By name: send_keys gives Escape as keycode 9, which xdotool reads as the
+  # digit 9. Escape has no other key on any keymap.
+  xdotool key Escape
+  wait_until 10 "$style: Esc to close File" windows_shown "$windows"
   focus_away_and_back
   expect_after_key y y
 
