@@ -166,12 +166,17 @@ copy_selection() {
 
 # Presses a key and waits until the text box holds what is expected.
 expect_after_key() {
-  local key=$1 expected=$2 shown="" deadline=$((SECONDS + 10))
-  send_keys "$key"
+  send_keys "$1"
+  expect_text "$2" "after $1"
+}
+
+# Waits until the text box holds what is expected. Usage: expect_text EXPECTED [WHEN]
+expect_text() {
+  local expected=$1 when=${2:-now} shown="" deadline=$((SECONDS + 10))
   while :; do
     shown=$(copy_text)
     [ "$shown" = "$expected" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || fail "after $key the text is '$shown', not '$expected'"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$when the text is '$shown', not '$expected'"
     sleep 0.05
   done
 }

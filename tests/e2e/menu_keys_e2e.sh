@@ -9,11 +9,14 @@
 # Usage: menu_keys_e2e.sh PROGRAM
 set -euo pipefail
 # A D-Bus session of the test's own, as a desktop has one: some styles ask it
-# for their settings, and without one libdbus would try to launch one.
+# for their settings, and without one libdbus would try to launch one. The
+# program's accessibility is on, so that the test sees when Qt takes the
+# window for active.
 [ -n "${MENU_KEYS_TEST_SESSION:-}" ] ||
   MENU_KEYS_TEST_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 program=$1
-source "$(dirname "$0")/lib.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
 begin_x_session
 
 # Qt names the installed styles when asked for one it does not have.
@@ -35,14 +38,11 @@ focus_away_and_back() {
   other_pid=$!
   other=$(timeout 10 xdotool search --sync --onlyvisible --name '^Event Tester$' | head -n 1) ||
     fail "xev shows no window"
-  local shown
-  shown=$(pixel $file_x $file_y)
   focus_window "$other"
-  # Qt takes its window for inactive a moment after the focus left; the menu
-  # bar then drops its highlight.
-  file_other() { [ "$(pixel $file_x $file_y)" != "$shown" ]; }
-  wait_until 10 "File to lose its highlight with the focus" file_other
+  # Qt takes its window for inactive only a moment after the focus left.
+  /usr/bin/python3 "$here/frame_active.py" no 10 || fail "the window stays active"
   focus_window "$window"
+  /usr/bin/python3 "$here/frame_active.py" yes 10 || fail "the window is not active again"
   kill "$other_pid"
   wait "$other_pid" 2>/dev/null || true
 }
@@ -51,31 +51,49 @@ focus_away_and_back() {
 shown_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -c . || true; }
 more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
 windows_shown() { [ "$(shown_windows)" -eq "$1" ]; }
+# Sends the keys that choose an item of the open menu, waits until the menu
+# has gone (a style may fade it out, keeping the keys meanwhile), then for the
+# text. Usage: choose KEYS EXPECTED
+choose() {
+  # shellcheck disable=SC2086 # one word a key
+  send_keys $1
+  wait_until 10 "$style: $1 to close File" windows_shown 1
+  expect_text "$2" "$style: after $1"
+}
+# Sends the key that opens File and waits until its menu is on screen: a
+# style may slide a menu in, and keys sent meanwhile are not the menu's.
+open_menu() {
+  send_keys "$1"
+  wait_until 10 "$style: $1 to open File" more_windows_than 1
+}
 
 seen=()
 for style in $styles; do
-  QT_STYLE_OVERRIDE=$style "$program" &
+  QT_STYLE_OVERRIDE=$style QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
   app_pid=$!
   window=$(wait_for_window) || fail "$style: no window"
   focus_window "$window"
-  plain=$(pixel $file_x $file_y)
+  # File's pixel once the window has painted and stays still.
+  still_screenshot "$window" "$work/start.png"
+  plain=$(convert "$work/start.png" -crop "1x1+$file_x+$file_y" -depth 8 txt:- |
+    awk 'NR == 2 { print $3 }')
 
   # At start the opening text is selected: Alt, Down, Return must encrypt it,
   # not replace it with a line break.
   send_keys alt
   wait_until 10 "$style: releasing Alt to highlight File" file_changed
   highlighted=$(pixel $file_x $file_y)
-  send_keys Down
-  expect_after_key Return "'JFT,AD?"
+  open_menu Down
+  choose Return "'JFT,AD?"
   send_keys alt
   wait_until 10 "$style: releasing Alt again to highlight File" file_changed
-  send_keys Down Down
-  expect_after_key Return "THE TEXT"
+  open_menu Down
+  choose "Down Return" "THE TEXT"
 
-  send_keys F10 Down
-  expect_after_key Return "'JFT,AD?"
-  send_keys F10 Down Down
-  expect_after_key Return "THE TEXT"
+  open_menu F10
+  choose "Down Return" "'JFT,AD?"
+  open_menu F10
+  choose "Down Down Return" "THE TEXT"
 
   # Each check above ends by selecting the whole text to copy it; a key typed
   # now replaces it.
@@ -83,13 +101,11 @@ for style in $styles; do
   wait_until 10 "$style: Alt to highlight File before the focus leaves" file_changed
   focus_away_and_back
   expect_after_key x x
-  windows=$(shown_windows)
-  send_keys F10
-  wait_until 10 "$style: F10 to open File" more_windows_than "$windows"
+  open_menu F10
   # By name: send_keys gives Escape as keycode 9, which xdotool reads as the
   # digit 9. Escape has no other key on any keymap.
   xdotool key Escape
-  wait_until 10 "$style: Esc to close File" windows_shown "$windows"
+  wait_until 10 "$style: Esc to close File" windows_shown 1
   focus_away_and_back
   expect_after_key y y
 
