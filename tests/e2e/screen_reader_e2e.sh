@@ -7,31 +7,34 @@
 # Usage: screen_reader_e2e.sh PROGRAM
 #
 # Orca refuses to start while another Orca of the same user runs (it asks
-# pgrep), so the test runs in a PID namespace of its own, where it sees no
-# other test's Orca, and a D-Bus session of its own; everything started there
-# ends with it. Speech goes
-# through speech-dispatcher to its generic module, which writes each text to
-# a file: the usual synthesizer stalls without a sound device. What Orca spoke
-# is read from its debug log, which orca-customizations.py makes line-buffered.
+# pgrep), so Orca, the program and their D-Bus session run in a PID namespace
+# of their own, where Orca sees no other test's Orca; everything started there
+# ends with it. The X server runs outside, where it sees the other tests' X
+# servers and takes a display of its own. Speech goes through
+# speech-dispatcher to its generic module, which writes each text to a file:
+# the usual synthesizer stalls without a sound device. What Orca spoke is read
+# from its debug log, which orca-customizations.py makes line-buffered.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
 case ${SCREEN_READER_TEST_STAGE:-} in
   "")
+    begin_x_session
+    export work
     as_user=()
     [ "$(id -u)" -eq 0 ] || as_user=(--user --map-current-user)
     # The namespace's own /proc, for pgrep to list its processes only, is
     # mounted where no other namespace sees it: in a chroot, whose root is no
     # mount point, only /proc itself can be made private.
-    SCREEN_READER_TEST_STAGE=namespace exec unshare "${as_user[@]}" --pid --fork --mount \
+    SCREEN_READER_TEST_STAGE=namespace unshare "${as_user[@]}" --pid --fork --mount \
       --propagation unchanged --kill-child -- bash -c '
         mount --make-rprivate / 2>/dev/null || mount --make-private /proc
         mount -t proc proc /proc
-        exec bash "$0" "$@"' "$0" "$@" ;;
+        exec bash "$0" "$@"' "$0" "$@"
+    exit ;;
   namespace) SCREEN_READER_TEST_STAGE=session exec dbus-run-session -- bash "$0" "$@" ;;
 esac
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib.sh"
-begin_x_session
 
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/orca" "$XDG_CONFIG_HOME/speech-dispatcher/modules"
