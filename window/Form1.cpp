@@ -13,6 +13,8 @@
 #include <exception>
 
 #include "cipher/cipher.h"
+#include "window/Accessibility.h"
+#include "window/Announcement.h"
 #include "window/MenuKeys.h"
 #include "window/TextBox.h"
 
@@ -37,6 +39,7 @@ Form1::Form1(QWidget* parent)
       strAlphabet(QStringView(cipher::SymbolAlphabet.data(),
                               static_cast<qsizetype>(cipher::SymbolAlphabet.size()))
                       .toString()) {
+  InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Caption);
   // The installed theme icon is the same picture; looking it up would cost
@@ -45,6 +48,7 @@ Form1::Form1(QWidget* parent)
   createTextBox();
   createActions();
   createMenus();
+  announcement = new Announcement(this);
   resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
 }
 
@@ -95,22 +99,25 @@ void Form1::createMenus() {
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(mnuET);
   mnuFile->addAction(mnuDT);
-  txtnote->installEventFilter(new MenuKeys(menuBar(), mnuFile, this));
+  new MenuKeys(menuBar(), mnuFile, txtnote, this);
   // The item that the keyboard has reached stays highlighted even while its
   // menu is closed, as after pressing and releasing Alt.
   menuBar()->setStyleSheet(QStringLiteral(
       "QMenuBar::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
 }
 
-void Form1::encryptText() { runCommand(mnuET->text(), &cipher::EncryptText); }
+void Form1::encryptText() { runCommand(mnuET->text(), tr("Encrypted"), &cipher::EncryptText); }
 
-void Form1::decryptText() { runCommand(mnuDT->text(), &cipher::DecryptText); }
+void Form1::decryptText() { runCommand(mnuDT->text(), tr("Decrypted"), &cipher::DecryptText); }
 
-void Form1::runCommand(const QString& caption, Command command) {
+// `done` names what the command did, for a screen reader to say before the
+// new text.
+void Form1::runCommand(const QString& caption, const QString& done, Command command) {
   try {
     const QString text = textWithCrLf();
-    const std::u16string result = command(View(text), View(strAlphabet));
-    replaceText(QString::fromStdU16String(result));
+    const QString result = QString::fromStdU16String(command(View(text), View(strAlphabet)));
+    replaceText(result);
+    announcement->announce(Announcement::ReplacementMessage(done, result));
   } catch (const cipher::TextTooLong& e) {
     // The sentence is English, so are its figures, whatever the user's locale.
     const QLocale locale(QLocale::English, QLocale::UnitedStates);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class Announcement;
 class QAction;
 class QMenu;
 class TextBox;
@@ -34,7 +35,7 @@ class Form1 : public QMainWindow {
   void createActions();
   void createMenus();
 
-  void runCommand(const QString& caption, Command command);
+  void runCommand(const QString& caption, const QString& done, Command command);
   [[nodiscard]] QString textWithCrLf() const;
   void replaceText(const QString& text);
   void reportFailure(const QString& message);
@@ -46,4 +47,5 @@ class Form1 : public QMainWindow {
   QMenu* mnuFile = nullptr;
   QAction* mnuET = nullptr;
   QAction* mnuDT = nullptr;
+  Announcement* announcement = nullptr;
 };

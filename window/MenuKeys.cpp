@@ -1,18 +1,64 @@
 #include "window/MenuKeys.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 
-MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QObject* parent)
-    : QObject(parent), bar_(bar), first_(first) {}
+namespace {
+
+// The application's style with Alt navigation of the menu bar on: a menu bar
+// asks its own style whether releasing Alt highlights it.
+class AltNavigationStyle : public QProxyStyle {
+ public:
+  explicit AltNavigationStyle(const QString& key) : QProxyStyle(key) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+Qt::KeyboardModifiers Modifiers(const QKeyEvent* key) {
+  return key->modifiers() & ~Qt::KeypadModifier;
+}
+
+}  // namespace
+
+MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent)
+    : QObject(parent), bar_(bar), first_(first), text_(text) {
+  if (!bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar)) {
+    auto* style = new AltNavigationStyle(QApplication::style()->name());
+    style->setParent(bar);
+    bar->setStyle(style);
+  }
+  text->installEventFilter(this);
+  first->installEventFilter(this);
+  bar->window()->installEventFilter(this);
+}
 
 bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-  const auto* key = static_cast<QKeyEvent*>(event);
-  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == text_) return textKeyPress(key);
+    if (watched == first_) return menuKeyPress(key);
+  } else if (event->type() == QEvent::WindowActivate && watched == bar_->window()) {
+    windowActivated();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool MenuKeys::textKeyPress(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = Modifiers(key);
   if (key->key() == Qt::Key_F10 && modifiers == Qt::NoModifier) {
-    openFirstMenu();
+    bar_->setActiveAction(first_->menuAction());
+    return true;
+  }
+  if (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+    openContextMenu();
     return true;
   }
   const bool altChord = modifiers.testFlag(Qt::AltModifier) &&
@@ -20,7 +66,31 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
   return altChord && !key->text().isEmpty() && key->text().front().isPrint();
 }
 
-void MenuKeys::openFirstMenu() {
-  bar_->setActiveAction(first_->menuAction());
-  if (!first_->actions().isEmpty()) first_->setActiveAction(first_->actions().front());
+// Return and Enter with no item highlighted highlight the first, which the
+// menu then runs.
+bool MenuKeys::menuKeyPress(const QKeyEvent* key) {
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  if (enter && Modifiers(key) == Qt::NoModifier && !first_->activeAction()) {
+    for (QAction* action : first_->actions()) {
+      if (action->isEnabled() && !action->isSeparator() && action->isVisible()) {
+        first_->setActiveAction(action);
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+// What Qt does for the Menu key: a keyboard context menu event at the middle
+// of the caret.
+void MenuKeys::openContextMenu() {
+  const QPoint at = text_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, text_->mapToGlobal(at));
+  QCoreApplication::sendEvent(text_, &event);
+}
+
+// The window gives the focus back to the widget that had it, which may be the
+// menu bar left with nothing highlighted; it ignores keys then.
+void MenuKeys::windowActivated() {
+  if (bar_->window()->focusWidget() == bar_ && !bar_->activeAction()) text_->setFocus();
 }

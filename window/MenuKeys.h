@@ -1,30 +1,43 @@
-// Keyboard routes to the menu bar for a window whose captions carry no access
-// keys.
+// Keyboard routes to the menu bar, and back, for a window whose captions
+// carry no access keys.
 #pragma once
 
 #include <QObject>
 
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
-// Watches the text box's keys:
-// - F10 opens the first menu with its first item highlighted, as on other
-//   desktops;
+// Watches the text box's keys, the first menu's and the window's activation:
+// - F10 opens the first menu with no item highlighted, so that a screen reader
+//   names the menu before any item; Down then reaches the first item, and
+//   Return with no item highlighted runs the first one;
+// - Shift+F10 opens the text box's context menu at the caret, as the Menu key
+//   does;
+// - pressing and releasing Alt highlights the menu bar's first menu under
+//   every style, also those that turn Alt navigation off;
 // - an Alt+letter chord, which elsewhere would open a menu by its access key,
 //   is kept out of the text instead of typing the letter. Characters typed
-//   with AltGr carry no Alt modifier and still reach the text.
+//   with AltGr carry no Alt modifier and still reach the text;
+// - a window activated again while the menu bar kept the focus with nothing
+//   highlighted, after Alt or Esc, gives it back to the text box.
 class MenuKeys : public QObject {
   Q_OBJECT
 
  public:
-  MenuKeys(QMenuBar* bar, QMenu* first, QObject* parent);
+  MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void openFirstMenu();
+  bool textKeyPress(const QKeyEvent* key);
+  bool menuKeyPress(const QKeyEvent* key);
+  void openContextMenu();
+  void windowActivated();
 
   QMenuBar* bar_;
   QMenu* first_;
+  QWidget* text_;
 };

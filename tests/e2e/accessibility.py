@@ -1,11 +1,15 @@
 """What a screen reader sees of the running program, through AT-SPI.
 
 Checks the frame, the text box by its accessible name with its text, the File
-menu with its two items in order and their shortcuts, and the text of an
-overflow report, which it then dismisses through its OK button. Run under
-Debian's /usr/bin/python3 (python3-pyatspi), in the program's D-Bus session,
-with the keycodes of Ctrl+E on the X server's keymap as its argument.
+menu with its two items in order and their shortcuts (the key binding in the
+"mnemonic;path;accelerator" form), the extents of characters in a scrolled
+text against the pixels drawn there, the text box's context menu that
+Shift+F10 opens, and the text of an overflow report, which it then dismisses
+through its OK button. Run under Debian's /usr/bin/python3 (python3-pyatspi),
+in the program's D-Bus session, with the keycodes of Ctrl+E on the X server's
+keymap as its argument.
 """
+import os
 import subprocess
 import sys
 import time
@@ -67,11 +71,102 @@ def check_window(app):
         action = item.queryAction()
         keys = [action.getKeyBinding(i) for i in range(action.nActions)]
         seen.append((item.name, [k for k in keys if k]))
-    expected = [("Encrypt Text", ["Ctrl+E"]), ("Decrypt Text", ["Ctrl+D"])]
+    expected = [("Encrypt Text", [";;Ctrl+E"]), ("Decrypt Text", [";;Ctrl+D"])]
     if seen != expected:
         fail(f"File menu holds {seen}, not {expected}")
     print(f"frame 'Morvane 2'; text box 'Text' reads 'The Text'; File menu: {seen}")
     return text_box
+
+
+def press(chord):
+    """Sends the key or chord by the keycodes the X server's keymap gives it."""
+    lookup = os.path.join(os.path.dirname(os.path.abspath(__file__)), "keycodes.py")
+    codes = subprocess.run([sys.executable, lookup, chord], check=True, capture_output=True,
+                           text=True).stdout.split()
+    subprocess.run(["xdotool", "key", *codes], check=True)
+
+
+def ink_in(x, y, width, height):
+    """Whether the screen shows a dark pixel (text, not the white page) in the rectangle."""
+    grab = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "-colorspace", "Gray", "-depth", "8", "txt:-"], check=True,
+                          capture_output=True, text=True).stdout
+    levels = [int(line.split("gray(")[1].split(")")[0].split(".")[0].rstrip("%"))
+              for line in grab.splitlines()[1:] if "gray(" in line]
+    return bool(levels) and min(levels) < 128
+
+
+def check_character_extents(text_box):
+    """The extents of the first and the last character, before and after
+    scrolling to the end of a paragraph of many lines, hold the character's
+    pixels on screen, inside the text box."""
+    words = " ".join(["lorem ipsum dolor sit amet"] * 120)
+    long_text = "W" + words + " W"
+    text_box.queryEditableText().setTextContents(long_text)
+    text = text_box.queryText()
+    box = text_box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    last = len(long_text) - 1
+    seen = []
+    for keys, offset in (("ctrl+Home", 0), ("ctrl+End", last)):
+        press(keys)
+        caret = offset if offset == 0 else len(long_text)
+        wait_for(lambda: True if text.caretOffset == caret else None, f"the caret at {caret}")
+        extents = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        x, y, width, height = extents
+        seen.append((offset, (x, y, width, height)))
+        inside = (box.x <= x and x + width <= box.x + box.width and
+                  box.y <= y and y + height <= box.y + box.height)
+        if not inside:
+            fail(f"after {keys} character {offset} is reported at {(x, y, width, height)}, "
+                 f"outside the text box at {(box.x, box.y, box.width, box.height)}")
+        if width <= 0 or height <= 0 or not wait_for(
+                lambda: True if ink_in(x, y, width, height) else None,
+                f"the pixels of character {offset} at {(x, y, width, height)} after {keys}", 5):
+            fail(f"character {offset} is not drawn at {(x, y, width, height)}")
+    print(f"character extents in a scrolled text box at {(box.x, box.y, box.width, box.height)}: "
+          f"{seen}")
+
+
+def check_context_menu(app, text_box):
+    """Shift+F10 opens the text box's own context menu, with nothing added;
+    Up and Return there run its last item, Select All."""
+    before = text_box.queryText().getText(0, -1)
+
+    # Qt lists no popup among the application's children; a popup menu is
+    # seen in the event of its showing.
+    shown_menus = []
+    hidden_menus = []
+
+    def on_showing(event):
+        if event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+            (shown_menus if event.detail1 else hidden_menus).append(event.source)
+
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    context = GLib.MainContext.default()
+
+    def menu(seen):
+        while context.iteration(False):
+            pass
+        return seen[0] if seen else None
+
+    press("shift+F10")
+    shown = wait_for(lambda: menu(shown_menus), "context menu after Shift+F10")
+    # Qt's standard items carry their shortcut in the caption after a tab.
+    items = [item.name.split("\t")[0] for item in children(shown)
+             if item.getRole() == pyatspi.ROLE_MENU_ITEM]
+    expected = ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"]
+    if items != expected:
+        fail(f"Shift+F10 opened a menu of {items}, not the text box's {expected}")
+    press("Up")
+    press("Return")
+    text = text_box.queryText()
+    wait_for(lambda: True if text.getNSelections() == 1 and
+             text.getSelection(0) == (0, len(before)) else None,
+             "Select All from the context menu to select the whole text")
+    pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+    if text.getText(0, -1) != before:
+        fail("the context menu changed the text")
+    print(f"Shift+F10: context menu {items}")
 
 
 def check_overflow_report(app, text_box, encrypt_keys):
@@ -107,6 +202,8 @@ def check_overflow_report(app, text_box, encrypt_keys):
 def main():
     app = wait_for(application, "accessible application 'morvane2'")
     text_box = check_window(app)
+    check_character_extents(text_box)
+    check_context_menu(app, text_box)
     check_overflow_report(app, text_box, sys.argv[1])
 
 

@@ -88,9 +88,13 @@ key_codes() {
 }
 
 # Presses and releases each key or chord given, in turn. Usage: send_keys CHORD...
+# xdotool reads a number as a keycode only where no key is named so: a
+# one-digit code (Escape's 9) would send that digit instead, so it is refused.
 send_keys() {
   local codes
   codes=$(key_codes "$@") || fail "no keycodes for $*"
+  [[ " ${codes//+/ } " != *" "[0-9]" "* ]] ||
+    fail "send_keys $*: keycodes '$codes' include one xdotool reads as a digit; send it by name"
   # shellcheck disable=SC2086 # one word a chord
   xdotool key $codes
 }
@@ -166,12 +170,17 @@ copy_selection() {
 
 # Presses a key and waits until the text box holds what is expected.
 expect_after_key() {
-  local key=$1 expected=$2 shown="" deadline=$((SECONDS + 10))
-  send_keys "$key"
+  send_keys "$1"
+  expect_text "$2" "after $1"
+}
+
+# Waits until the text box holds what is expected. Usage: expect_text EXPECTED [WHEN]
+expect_text() {
+  local expected=$1 when=${2:-now} shown="" deadline=$((SECONDS + 10))
   while :; do
     shown=$(copy_text)
     [ "$shown" = "$expected" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || fail "after $key the text is '$shown', not '$expected'"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$when the text is '$shown', not '$expected'"
     sleep 0.05
   done
 }

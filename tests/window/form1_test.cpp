@@ -42,7 +42,9 @@ class Form1Test : public QObject {
   void opensWithTheTextFocusedInItsFont();
   void firstKeystrokeReplacesTheOpeningText();
   void fileMenuHoldsBothCommandsWithTheirShortcuts();
-  void f10OpensTheFileMenuAtItsFirstItem();
+  void f10OpensTheFileMenuWithNoItemHighlighted_data();
+  void f10OpensTheFileMenuWithNoItemHighlighted();
+  void shiftF10OpensTheTextBoxsOwnContextMenu();
   void altPressedAndReleasedHighlightsFile();
   void altChordsTypeNothing_data();
   void altChordsTypeNothing();
@@ -170,13 +172,49 @@ void Form1Test::fileMenuHoldsBothCommandsWithTheirShortcuts() {
   QCOMPARE(items[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
 }
 
-void Form1Test::f10OpensTheFileMenuAtItsFirstItem() {
+// F10 opens File with no item highlighted, so that a screen reader names the
+// menu first; the arrows then reach an item, and Return alone runs the first.
+void Form1Test::f10OpensTheFileMenuWithNoItemHighlighted_data() {
+  QTest::addColumn<QList<Qt::Key>>("keys");
+  QTest::addColumn<Direction>("runs");
+  QTest::newRow("Return") << QList<Qt::Key>{Qt::Key_Return} << Direction::Encrypt;
+  QTest::newRow("Enter") << QList<Qt::Key>{Qt::Key_Enter} << Direction::Encrypt;
+  QTest::newRow("Down, Return") << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Return}
+                                << Direction::Encrypt;
+  QTest::newRow("Down, Down, Return")
+      << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << Direction::Decrypt;
+  QTest::newRow("Up, Return") << QList<Qt::Key>{Qt::Key_Up, Qt::Key_Return} << Direction::Decrypt;
+}
+
+void Form1Test::f10OpensTheFileMenuWithNoItemHighlighted() {
+  QFETCH(QList<Qt::Key>, keys);
+  QFETCH(Direction, runs);
   QTest::keyClick(txtnote(), Qt::Key_F10);
   QTRY_VERIFY(mnuFile()->isVisible());
-  QCOMPARE(mnuFile()->activeAction(), action(Direction::Encrypt));
-  QTest::keyClick(mnuFile(), Qt::Key_Return);
+  QCOMPARE(form->menuBar()->activeAction(), mnuFile()->menuAction());
+  QCOMPARE(mnuFile()->activeAction(), nullptr);
+  for (Qt::Key key : keys) QTest::keyClick(mnuFile(), key);
   QTRY_VERIFY(!mnuFile()->isVisible());
-  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("'JFT,AD?"));
+  QCOMPARE(txtnote()->toPlainText(),
+           runs == Direction::Encrypt ? QStringLiteral("'JFT,AD?") : QStringLiteral("TMIGNW!L"));
+}
+
+// The menu Shift+F10 opens is the one the text box builds for the Menu key.
+void Form1Test::shiftF10OpensTheTextBoxsOwnContextMenu() {
+  const std::unique_ptr<QMenu> standard(txtnote()->createStandardContextMenu());
+  QStringList expected;
+  for (const QAction* item : standard->actions()) expected << item->text();
+  QStringList shown;
+  QTimer::singleShot(0, this, [&shown] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (const QAction* item : menu->actions()) shown << item->text();
+    menu->close();
+  });
+  QTest::keyClick(txtnote(), Qt::Key_F10, Qt::ShiftModifier);
+  QTRY_VERIFY(!shown.isEmpty());
+  QCOMPARE(shown, expected);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("The Text"));
 }
 
 // Pressing and releasing Alt hands the keyboard to the menu bar; "File" then

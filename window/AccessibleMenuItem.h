@@ -1,0 +1,44 @@
+// What a screen reader sees of a menu item that carries a shortcut.
+#pragma once
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+
+// The item as Qt's own menu item interface shows it (name, role, states,
+// place, its one action), with the key binding AT-SPI readers expect of a menu
+// item: "mnemonic;path;accelerator". Qt hands the shortcut over bare ("Ctrl+E"),
+// which Orca 43 takes for a mnemonic and speaks only on request; as the third
+// field it is the accelerator, which Orca speaks on arriving at the item.
+class AccessibleMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  AccessibleMenuItem(QMenu* owner, QAction* action);
+
+  [[nodiscard]] bool isValid() const override;
+  [[nodiscard]] QObject* object() const override;
+  [[nodiscard]] QWindow* window() const override;
+
+  [[nodiscard]] QAccessibleInterface* parent() const override;
+  [[nodiscard]] QAccessibleInterface* child(int index) const override;
+  [[nodiscard]] int childCount() const override;
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override;
+  [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override;
+
+  [[nodiscard]] QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text t, const QString& text) override;
+  [[nodiscard]] QRect rect() const override;
+  [[nodiscard]] QAccessible::Role role() const override;
+  [[nodiscard]] QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
+
+  [[nodiscard]] QStringList actionNames() const override;
+  void doAction(const QString& actionName) override;
+  [[nodiscard]] QStringList keyBindingsForAction(const QString& actionName) const override;
+
+ private:
+  QPointer<QMenu> owner;
+  QPointer<QAction> action;
+};

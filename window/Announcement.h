@@ -1,0 +1,34 @@
+// Tells a screen reader what a command did, with nothing shown on screen.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAccessibleInterface;
+
+// Speaks for one window. Qt 6.8 and later send an AT-SPI announcement; older
+// releases have none, so there the announcer shows a notification object to
+// screen readers only, which Orca reads when it appears.
+class Announcement : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Announcement(QWidget* window);
+  ~Announcement() override;
+
+  // Announces `message` politely: after what the screen reader is saying.
+  void announce(const QString& message);
+
+  // What a screen reader hears after a command replaced the text: the
+  // command's word, then the new text's beginning, up to the end of its first
+  // sentence or, failing that, a word boundary within about 80 characters.
+  //   ReplacementMessage("Encrypted", "MCGGDUDBQYRDOR") == "Encrypted. MCGGDUDBQYRDOR"
+  //   ReplacementMessage("Decrypted", "HI. THERE") == "Decrypted. HI."
+  [[nodiscard]] static QString ReplacementMessage(const QString& done, const QString& text);
+
+ private:
+  QWidget* window;
+  // The notification object of releases before 6.8, made at the first
+  // announcement.
+  QAccessibleInterface* notification = nullptr;
+};
