@@ -51,8 +51,11 @@ Announcement::~Announcement() {
   if (notification) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(notification));
 }
 
+void Announcement::announceReplacement(const QString& done, const QString& text) {
+  if (QAccessible::isActive()) announce(ReplacementMessage(done, text));
+}
+
 void Announcement::announce(const QString& message) {
-  if (!QAccessible::isActive()) return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   QAccessibleAnnouncementEvent event(window, message);
   QAccessible::updateAccessibility(&event);

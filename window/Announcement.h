@@ -16,17 +16,19 @@ class Announcement : public QObject {
   explicit Announcement(QWidget* window);
   ~Announcement() override;
 
-  // Announces `message` politely: after what the screen reader is saying.
-  void announce(const QString& message);
-
-  // What a screen reader hears after a command replaced the text: the
-  // command's word, then the new text's beginning, up to the end of its first
-  // sentence or, failing that, a word boundary within about 80 characters.
-  //   ReplacementMessage("Encrypted", "MCGGDUDBQYRDOR") == "Encrypted. MCGGDUDBQYRDOR"
-  //   ReplacementMessage("Decrypted", "HI. THERE") == "Decrypted. HI."
-  [[nodiscard]] static QString ReplacementMessage(const QString& done, const QString& text);
+  // Tells the screen reader, politely (after what it is saying), that a
+  // command replaced the text: the command's word, then the new text's
+  // beginning, up to the end of its first sentence or, failing that, a word
+  // boundary within about 80 characters. Does nothing while no assistive
+  // technology listens.
+  //   announceReplacement("Encrypted", "MCGGDUDBQYRDOR") says "Encrypted. MCGGDUDBQYRDOR"
+  //   announceReplacement("Decrypted", "HI. THERE") says "Decrypted. HI."
+  void announceReplacement(const QString& done, const QString& text);
 
  private:
+  [[nodiscard]] static QString ReplacementMessage(const QString& done, const QString& text);
+  void announce(const QString& message);
+
   QWidget* window;
   // The notification object of releases before 6.8, made at the first
   // announcement.

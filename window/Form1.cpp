@@ -117,7 +117,7 @@ void Form1::runCommand(const QString& caption, const QString& done, Command comm
     const QString text = textWithCrLf();
     const QString result = QString::fromStdU16String(command(View(text), View(strAlphabet)));
     replaceText(result);
-    announcement->announce(Announcement::ReplacementMessage(done, result));
+    announcement->announceReplacement(done, result);
   } catch (const cipher::TextTooLong& e) {
     // The sentence is English, so are its figures, whatever the user's locale.
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
