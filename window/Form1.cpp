@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -163,4 +164,12 @@ void Form1::replaceText(const QString& text) {
   txtnote->verticalScrollBar()->setValue(0);
 }
 
-void Form1::reportFailure(const QString& message) { QMessageBox::warning(this, Caption, message); }
+// A label that takes the focus is one that screen readers leave for the user
+// to reach, and do not read as the report opens; Qt gives the message's label,
+// selectable with the mouse, the click focus from 6.11 on. It stays selectable.
+void Form1::reportFailure(const QString& message) {
+  QMessageBox report(QMessageBox::Warning, Caption, message, QMessageBox::Ok, this);
+  for (QLabel* label : report.findChildren<QLabel*>())
+    if (label->text() == message) label->setFocusPolicy(Qt::NoFocus);
+  report.exec();
+}

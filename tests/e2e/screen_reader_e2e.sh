@@ -4,6 +4,8 @@
 # its first item, each item's shortcut on arrival, the announcement of the new
 # text after Ctrl+E and Ctrl+D and after a command chosen from the menu, and
 # the overflow report as an alert in full. Prints what Orca spoke at each step.
+# Orca 51 names roles where earlier ones did not ("File menu") and ends fewer
+# utterances with a full stop; the expected speech allows for both.
 # Usage: screen_reader_e2e.sh PROGRAM
 #
 # Orca refuses to start while another Orca of the same user runs (it asks
@@ -78,7 +80,7 @@ run_session() {
   app_pid=$!
   window=$(wait_for_window) || fail "no window"
   focus_window "$window"
-  expect_speech "start" "Morvane 2 frame.* \| Text text\. \| The Text selected\."
+  expect_speech "start" "Morvane 2( frame)?.* \| Text text\.? \| The Text selected\.?"
   send_keys h e l l o
   # The selected opening text is replaced by the first letter, which Orca may
   # say among the echoes.
@@ -90,7 +92,7 @@ run_session() {
   send_keys ctrl+d
   expect_speech "Ctrl+D" "Decrypted\. ATTACK AT DAWN"
   send_keys F10
-  expect_speech "F10" "^(F10 \| )?File\.?$"
+  expect_speech "F10" "^(F10 \| )?File( menu)?\.?$"
   send_keys Down
   expect_speech "Down" "Encrypt Text\.?( \|)? Ctrl\+E"
   send_keys Down
@@ -132,8 +134,15 @@ run_session() {
   expect_speech "F10" "File"
   send_keys Down
   expect_speech "Down" "Encrypt Text\.?( \|)? Ctrl\+E"
-  send_keys KP_Enter
-  expect_speech "Where Am I" "Encrypt Text\. \| Ctrl\+E\. \| 1 of [0-9]"
+  # Orca 51 takes its commands' keys through key grabs; where AT-SPI gives it
+  # none, as in this session without a desktop, it lets them through, and the
+  # menu would run the item unasked.
+  if grep -qs "AT-SPI returned grab id 0 for BINDING: KP_Enter mods=0 " "$log"; then
+    echo "Where Am I: not asked, Orca holds no grab of keypad Enter in this session"
+  else
+    send_keys KP_Enter
+    expect_speech "Where Am I" "Encrypt Text\. \| Ctrl\+E\. \| 1 of [0-9]"
+  fi
   close_window "$window"
   wait_for_exit "the program"
 }

@@ -361,6 +361,8 @@ void Form1Test::limitCountsLineBreaksAsTwo() {
   QCOMPARE(shown.title, QStringLiteral("Morvane 2"));
   // Transient for the window, so that the window manager keeps it above it.
   QCOMPARE(shown.transientParent, form->windowHandle());
+  // A screen reader reads the message as the report opens.
+  QVERIFY(!shown.textTakesFocus);
   QCOMPARE(txtnote()->toPlainText(), shownBefore);
   // Not even an empty edit: a refused command leaves nothing to undo.
   QCOMPARE(txtnote()->document()->isUndoAvailable(), undoBefore);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,9 @@ struct Report {
   QString text;
   // The window the report stands for, as the window manager is told.
   QPointer<QWindow> transientParent;
+  // Whether the label that shows the text can take the focus, which keeps
+  // screen readers from reading it as the report opens.
+  bool textTakesFocus = false;
 };
 
 // Runs `action`. The report it opens is read and closed from a timer while the
@@ -27,6 +31,9 @@ inline Report ReportShownBy(const std::function<void()>& action) {
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       report = {box->windowTitle(), box->text(), box->windowHandle()->transientParent()};
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (label->text() == box->text())
+          report.textTakesFocus = label->focusPolicy() != Qt::NoFocus;
       box->close();
     }
   });
