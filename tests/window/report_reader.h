@@ -30,7 +30,9 @@ inline Report ReportShownBy(const std::function<void()>& action) {
   closer.setInterval(1);
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      report = {box->windowTitle(), box->text(), box->windowHandle()->transientParent()};
+      report.title = box->windowTitle();
+      report.text = box->text();
+      report.transientParent = box->windowHandle()->transientParent();
       for (const QLabel* label : box->findChildren<QLabel*>())
         if (label->text() == box->text())
           report.textTakesFocus = label->focusPolicy() != Qt::NoFocus;
