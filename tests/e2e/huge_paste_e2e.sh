@@ -3,10 +3,11 @@
 # ten million characters of words, and a million letters and digits with no
 # break opportunity at all. For each it prints the time the paste takes to
 # show, the program's CPU once it has settled with the caret on screen and
-# scrolled out of view, a typed key's time to the screen, the time a command
-# takes to refuse the text, and the time Ctrl+A then Delete takes to empty the
-# box. It fails only past bounds far from the goals (bench/huge_paste_bench.sh
-# prints those), such as a program that stays busy while nobody types.
+# scrolled out of view (and how long the scroll takes to go quiet), a typed
+# key's time to the screen, the time a command takes to refuse the text, and
+# the time Ctrl+A then Delete takes to empty the box. It fails only past
+# bounds far from the goals (bench/huge_paste_bench.sh prints those), such as a
+# program that stays busy while nobody types.
 # Usage: huge_paste_e2e.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -37,6 +38,19 @@ cpu_percent() {
   after=$(ticks)
   awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$1" \
     'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
+
+# Waits, for at most SECONDS seconds, until the program has used no CPU for
+# 0.3 s, and prints the seconds that took. While a long paint runs the screen
+# stays still, so a still screen alone does not show that the program is done.
+wait_quiet() {
+  local start=$EPOCHREALTIME deadline=$((SECONDS + $1)) before
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    before=$(ticks)
+    sleep 0.3
+    [ "$(ticks)" -ne "$before" ] || break
+  done
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
 }
 
 # Whether A is at most B, both decimal numbers.
@@ -92,7 +106,11 @@ measure() {
   local on off
   on=$(cpu_percent 3)
   # The wheel scrolls the view away from the caret, which stays where it is.
+  # The first scroll after the caret's paragraph has let go of its layout lays
+  # it out again, which on a loaded machine outlasts the first change on screen.
+  local scrolled
   timing paint "$window" "$app_pid" 30 0 mousemove --window "$window" 200 150 click --repeat 10 4 >/dev/null
+  scrolled=$(wait_quiet 20)
   off=$(cpu_percent 3)
 
   local key refuse report selected deleted
@@ -112,6 +130,7 @@ measure() {
 
   echo "$name ($length characters):"
   printf '  %-34s %8s s\n' "shown after Ctrl+V" "$shown" \
+    "scrolled away, quiet after" "$scrolled" \
     "a typed key shown after" "$key" "a command refused after" "$refuse" \
     "Ctrl+A, then Delete, shown after" "$empty"
   printf '  %-34s %8s %%\n' "idle CPU, caret on screen" "$on" "idle CPU, caret scrolled away" "$off"
