@@ -110,12 +110,28 @@ focus_window() {
 # Asks the window to close, as a window manager's close button does.
 close_window() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1"; }
 
+# Prints the stacks of the running program's threads; where gdb may not
+# attach (a kernel that lets only a parent trace), each thread's name and
+# the kernel function it waits in.
+thread_stacks() {
+  local task
+  timeout 60 gdb -q -batch -nx -iex 'set debuginfod enabled off' -p "$app_pid" \
+    -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' && return
+  echo "(gdb could not attach to process $app_pid)"
+  for task in /proc/"$app_pid"/task/*; do
+    echo "thread ${task##*/} $(cat "$task/comm" 2>/dev/null) waits in $(cat "$task/wchan" 2>/dev/null)"
+  done
+}
+
 # Waits for the program ($app_pid) to end after a close request; fails unless
-# it ends within 20 s with status 0. Usage: wait_for_exit WHAT
+# it ends within 20 s with status 0, saying whether its windows still show and
+# what its threads wait in. Usage: wait_for_exit WHAT
 wait_for_exit() {
-  local status=0
-  timeout 20 tail --pid="$app_pid" -s 0.05 -f /dev/null ||
-    fail "$1 did not end within 20 s of the close request"
+  local status=0 shown
+  if ! timeout 20 tail --pid="$app_pid" -s 0.05 -f /dev/null; then
+    shown=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)
+    fail "$1 did not end within 20 s of the close request (windows still shown: $shown); its threads:"$'\n'"$(thread_stacks)"
+  fi
   wait "$app_pid" || status=$?
   app_pid=
   [ "$status" -eq 0 ] || fail "$1 ended with status $status"

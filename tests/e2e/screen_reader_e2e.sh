@@ -106,17 +106,18 @@ run_session() {
   send_keys Return
   expect_speech "Return, with no item highlighted" "Encrypted\. [A-Z .,?!']+"
   # The announcement stops at the end of the new text's first sentence, or
-  # else at a word within about 80 characters.
+  # else at a word within about 80 characters: its utterance ends there,
+  # whatever key echo comes after it.
   paste_text "Hi there. How are you?"
   expect_speech "pasting a text of two sentences" "."
   send_keys ctrl+e
-  expect_speech "Ctrl+E, to the first sentence's end" "Encrypted\. [A-Z ,']*[.?!]$"
+  expect_speech "Ctrl+E, to the first sentence's end" "Encrypted\. [A-Z ,']*[.?!]( \||$)"
   send_keys ctrl+d
-  expect_speech "Ctrl+D, first sentence only" "Decrypted\. HI THERE\.?$"
+  expect_speech "Ctrl+D, first sentence only" "Decrypted\. HI THERE\.?( \||$)"
   paste_text "$(printf 'word %.0s' {1..40})"
   expect_speech "pasting 40 words" "."
   send_keys ctrl+e ctrl+d
-  expect_speech "Ctrl+E, Ctrl+D, cut at a word" "Decrypted\. WORD( WORD){15}\.?$"
+  expect_speech "Ctrl+E, Ctrl+D, cut at a word" "Decrypted\. WORD( WORD){15}\.?( \||$)"
   paste_text "$(printf 'a%.0s' {1..7000})"
   expect_speech "pasting 7,000 characters" "."
   send_keys ctrl+e

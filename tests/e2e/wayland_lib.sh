@@ -117,19 +117,6 @@ program_ended() {
   [ "$(cut -d' ' -f1 <<<"${stat##*) }")" = Z ]
 }
 
-# Prints the stacks of the running program's threads; where gdb may not
-# attach (a kernel that lets only a parent trace), each thread's name and
-# the kernel function it waits in.
-thread_stacks() {
-  local task
-  timeout 60 gdb -q -batch -nx -iex 'set debuginfod enabled off' -p "$app_pid" \
-    -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)' && return
-  echo "(gdb could not attach to process $app_pid)"
-  for task in /proc/"$app_pid"/task/*; do
-    echo "thread ${task##*/} $(cat "$task/comm" 2>/dev/null) waits in $(cat "$task/wchan" 2>/dev/null)"
-  done
-}
-
 # The end a close request must bring: within 5 s of the window's going, with
 # status 0. Fails the test otherwise, with the stacks of a process left running.
 expect_clean_exit() {
