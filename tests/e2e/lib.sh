@@ -125,13 +125,23 @@ thread_stacks() {
 
 # Waits for the program ($app_pid) to end after a close request; fails unless
 # it ends within 20 s with status 0, saying whether its windows still show and
-# what its threads wait in. Usage: wait_for_exit WHAT
+# what its threads wait in. On a loaded machine Qt's X11 platform can lose a
+# close request (a bare QMainWindow loses about one in 30 under twice as many
+# busy loops as cores), as a user would find a click on the close button
+# lost: a window still shown 5 s on is asked again, and the test says so.
+# Usage: wait_for_exit WHAT
 wait_for_exit() {
-  local status=0 shown
-  if ! timeout 20 tail --pid="$app_pid" -s 0.05 -f /dev/null; then
-    shown=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)
-    fail "$1 did not end within 20 s of the close request (windows still shown: $shown); its threads:"$'\n'"$(thread_stacks)"
-  fi
+  local status=0 shown waited=0 window
+  until timeout 5 tail --pid="$app_pid" -s 0.05 -f /dev/null; do
+    waited=$((waited + 5))
+    shown=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true)
+    [ "$waited" -lt 20 ] ||
+      fail "$1 did not end within 20 s of the close request (windows still shown: $(wc -w <<<"$shown")); its threads:"$'\n'"$(thread_stacks)"
+    for window in $shown; do
+      echo "$1 still shows window $window $waited s after the close request: asking again"
+      close_window "$window"
+    done
+  done
   wait "$app_pid" || status=$?
   app_pid=
   [ "$status" -eq 0 ] || fail "$1 ended with status $status"

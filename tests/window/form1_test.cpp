@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFontInfo>
 #include <QLocale>
 #include <QMenu>
@@ -48,6 +49,7 @@ class Form1Test : public QObject {
   void altPressedAndReleasedHighlightsFile();
   void altChordsTypeNothing_data();
   void altChordsTypeNothing();
+  void closesAtTheFirstRequestWithoutAsking();
   void textBoxKeepsItsPlaceWhenResized();
   void encryptThenDecryptGivesTheCapitals_data();
   void encryptThenDecryptGivesTheCapitals();
@@ -263,6 +265,20 @@ void Form1Test::altChordsTypeNothing() {
   QTest::sendKeyEvent(QTest::Press, txtnote(), key, typed, modifiers);
   QTest::sendKeyEvent(QTest::Release, txtnote(), key, typed, modifiers);
   QCOMPARE(txtnote()->toPlainText(), expected);
+}
+
+// A close request, as the window manager's close button sends it, ends the
+// session at once, even with an edited text: nothing is saved, so nothing asks.
+void Form1Test::closesAtTheFirstRequestWithoutAsking() {
+  QTest::keyClicks(txtnote(), QStringLiteral("attack at dawn"));
+  QVERIFY(txtnote()->document()->isModified());
+  QCloseEvent request;
+  QApplication::sendEvent(form->windowHandle(), &request);
+  QVERIFY(request.isAccepted());
+  QVERIFY(!form->isVisible());
+  QVERIFY(!QApplication::activeModalWidget());
+  // The last window closed ends the application's event loop.
+  QVERIFY(form->testAttribute(Qt::WA_QuitOnClose));
 }
 
 void Form1Test::textBoxKeepsItsPlaceWhenResized() {
