@@ -17,8 +17,9 @@ struct Report {
   // The window the report stands for, as the window manager is told.
   QPointer<QWindow> transientParent;
   // Whether the label that shows the text can take the focus, which keeps
-  // screen readers from reading it as the report opens.
-  bool textTakesFocus = false;
+  // screen readers from reading it as the report opens; also true where no
+  // label shows the text, so that no check passes on a box it could not read.
+  bool textTakesFocus = true;
 };
 
 // Runs `action`. The report it opens is read and closed from a timer while the
