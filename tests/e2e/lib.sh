@@ -138,7 +138,7 @@ wait_for_exit() {
     [ "$waited" -lt 20 ] ||
       fail "$1 did not end within 20 s of the close request (windows still shown: $(wc -w <<<"$shown")); its threads:"$'\n'"$(thread_stacks)"
     for window in $shown; do
-      echo "$1 still shows window $window $waited s after the close request: asking again"
+      echo "$1 still shows window $window $waited s after the close request: asking again" >&2
       close_window "$window"
     done
   done

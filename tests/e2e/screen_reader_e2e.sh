@@ -91,8 +91,9 @@ run_session() {
   expect_speech "Ctrl+E" "Encrypted\. MCGGDUDBQYRDOR"
   send_keys ctrl+d
   expect_speech "Ctrl+D" "Decrypted\. ATTACK AT DAWN"
+  # File alone, with no item named after it; the step before may still end.
   send_keys F10
-  expect_speech "F10" "^(F10 \| )?File( menu)?\.?$"
+  expect_speech "F10" "(^| \| )(F10 \| )?File( menu)?\.?$"
   send_keys Down
   expect_speech "Down" "Encrypt Text\.?( \|)? Ctrl\+E"
   send_keys Down
