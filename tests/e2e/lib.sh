@@ -123,6 +123,18 @@ thread_stacks() {
   done
 }
 
+# The program's windows still mapped: those its process sets as its own, and
+# the $window a test closed, which is another process's child's where a tool
+# such as strace runs the program.
+shown_windows() {
+  {
+    xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true
+    if [ -n "${window:-}" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      echo "$window"
+    fi
+  } | sort -u
+}
+
 # Waits for the program ($app_pid) to end after a close request; fails unless
 # it ends within 20 s with status 0, saying whether its windows still show and
 # what its threads wait in. On a loaded machine Qt's X11 platform can lose a
@@ -131,15 +143,15 @@ thread_stacks() {
 # lost: a window still shown 5 s on is asked again, and the test says so.
 # Usage: wait_for_exit WHAT
 wait_for_exit() {
-  local status=0 shown waited=0 window
+  local status=0 shown waited=0 each
   until timeout 5 tail --pid="$app_pid" -s 0.05 -f /dev/null; do
     waited=$((waited + 5))
-    shown=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true)
+    shown=$(shown_windows)
     [ "$waited" -lt 20 ] ||
       fail "$1 did not end within 20 s of the close request (windows still shown: $(wc -w <<<"$shown")); its threads:"$'\n'"$(thread_stacks)"
-    for window in $shown; do
-      echo "$1 still shows window $window $waited s after the close request: asking again" >&2
-      close_window "$window"
+    for each in $shown; do
+      echo "$1 still shows window $each $waited s after the close request: asking again" >&2
+      close_window "$each"
     done
   done
   wait "$app_pid" || status=$?
