@@ -126,7 +126,7 @@ thread_stacks() {
 # The program's windows still mapped: those its process sets as its own, and
 # the $window a test closed, which is another process's child's where a tool
 # such as strace runs the program.
-shown_windows() {
+mapped_windows() {
   {
     xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true
     if [ -n "${window:-}" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
@@ -146,7 +146,7 @@ wait_for_exit() {
   local status=0 shown waited=0 each
   until timeout 5 tail --pid="$app_pid" -s 0.05 -f /dev/null; do
     waited=$((waited + 5))
-    shown=$(shown_windows)
+    shown=$(mapped_windows)
     [ "$waited" -lt 20 ] ||
       fail "$1 did not end within 20 s of the close request (windows still shown: $(wc -w <<<"$shown")); its threads:"$'\n'"$(thread_stacks)"
     for each in $shown; do
