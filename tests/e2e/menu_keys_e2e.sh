@@ -48,7 +48,7 @@ focus_away_and_back() {
 }
 
 # The program's windows on screen: the main window, and a menu while it is open.
-shown_windows() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -c . || true; }
+shown_windows() { mapped_windows | grep -c . || true; }
 more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
 windows_shown() { [ "$(shown_windows)" -eq "$1" ]; }
 # Sends the keys that choose an item of the open menu, waits until the menu
