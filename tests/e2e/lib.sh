@@ -88,7 +88,7 @@ start_watchdog() {
     wait $!
     echo "FAIL: the test's deadline passed during: $(cat "$work/step" 2>/dev/null || echo "its start")" >&2
     pkill -TERM -P "$script"
-    kill -TERM "$script"
+    kill -TERM "$script" 2>/dev/null
   ) &
   watchdog_pid=$!
   trap 'exit 1' TERM
@@ -101,6 +101,14 @@ stop_watchdog() { kill "${watchdog_pid:-}" 2>/dev/null || true; }
 wait_end() {
   local end=$((EPOCHSECONDS + $1))
   echo $((end < MORVANE_TEST_DEADLINE ? end : MORVANE_TEST_DEADLINE))
+}
+
+# Prints the seconds left until END (from wait_end) and notes WHAT as the
+# step; fails naming WHAT when none are left. Usage: seconds_left END WHAT
+seconds_left() {
+  note_step "$2"
+  [ "$1" -gt "$EPOCHSECONDS" ] || fail "the test's deadline passed before waiting for $2"
+  echo $(($1 - EPOCHSECONDS))
 }
 
 # Fails the test for a wait that ran out at END (from wait_end) while
@@ -145,9 +153,9 @@ stop_xvfb() { kill "$xvfb_pid" 2>/dev/null || true; }
 
 # Waits for the visible top-level window titled "Morvane 2" and prints its id.
 wait_for_window() {
-  note_step "the window to show"
-  timeout $(($(wait_end 30) - EPOCHSECONDS)) \
-    xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
+  local seconds
+  seconds=$(seconds_left "$(wait_end 30)" "the window to show") || return
+  timeout "$seconds" xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
 }
 
 # Prints the keycodes of each key or chord given (xdotool's names: F10,
@@ -231,8 +239,7 @@ mapped_windows() {
 wait_for_exit() {
   local status=0 seconds end
   end=$(wait_end 20)
-  seconds=$((end - EPOCHSECONDS))
-  note_step "$1 to end after the close request"
+  seconds=$(seconds_left "$end" "$1 to end after the close request")
   if ! timeout "$seconds" tail --pid="$app_pid" -s 0.05 -f /dev/null; then
     [ "$end" -lt "$MORVANE_TEST_DEADLINE" ] || echo "(the test's deadline passed)" >&2
     fail "$1 did not end within $seconds s of the close request (windows still shown:" \
