@@ -36,7 +36,6 @@ MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent)
     bar->setStyle(style);
   }
   text->installEventFilter(this);
-  first->installEventFilter(this);
   bar->window()->installEventFilter(this);
 }
 
@@ -44,7 +43,6 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (watched == text_) return textKeyPress(key);
-    if (watched == first_) return menuKeyPress(key);
   } else if (event->type() == QEvent::WindowActivate && watched == bar_->window()) {
     windowActivated();
   }
@@ -64,21 +62,6 @@ bool MenuKeys::textKeyPress(const QKeyEvent* key) {
   const bool altChord = modifiers.testFlag(Qt::AltModifier) &&
                         !modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
   return altChord && !key->text().isEmpty() && key->text().front().isPrint();
-}
-
-// Return and Enter with no item highlighted highlight the first, which the
-// menu then runs.
-bool MenuKeys::menuKeyPress(const QKeyEvent* key) {
-  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-  if (enter && Modifiers(key) == Qt::NoModifier && !first_->activeAction()) {
-    for (QAction* action : first_->actions()) {
-      if (action->isEnabled() && !action->isSeparator() && action->isVisible()) {
-        first_->setActiveAction(action);
-        break;
-      }
-    }
-  }
-  return false;
 }
 
 // What Qt does for the Menu key: a keyboard context menu event at the middle

@@ -2,7 +2,8 @@
 # The menu bar's keyboard routes under every installed style, with real keys
 # in a real X server: releasing Alt highlights File where it can be seen, and
 # the arrows and Return then run both commands; F10 opens File with no item
-# highlighted, so Down and Return run the first; after Alt, or F10 and Esc, a
+# highlighted, so Down and Return run the first, and Return alone only
+# highlights it; after Alt, or F10 and Esc, a
 # window that loses the input focus to another window and gets it back types
 # into its text box.
 # Adwaita and Adwaita-Dark (adwaita-qt6) must be among the styles.
@@ -92,6 +93,12 @@ for style in $styles; do
 
   open_menu F10
   choose "Down Return" "'JFT,AD?"
+  open_menu F10
+  choose "Down Down Return" "THE TEXT"
+  # Return with nothing highlighted highlights the first item and runs
+  # nothing: only the second Return encrypts.
+  open_menu F10
+  choose "Return Return" "'JFT,AD?"
   open_menu F10
   choose "Down Down Return" "THE TEXT"
 

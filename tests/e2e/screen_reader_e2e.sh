@@ -105,7 +105,9 @@ run_session() {
   send_keys F10
   expect_speech "F10" "File"
   send_keys Return
-  expect_speech "Return, with no item highlighted" "Encrypted\. [A-Z .,?!']+"
+  expect_speech "Return, with no item highlighted" "Encrypt Text\.?( \|)? Ctrl\+E"
+  send_keys Return
+  expect_speech "Return on Encrypt Text" "Encrypted\. [A-Z .,?!']+"
   # The announcement stops at the end of the new text's first sentence, or
   # else at a word within about 80 characters: its utterance ends there,
   # whatever key echo comes after it.
