@@ -16,6 +16,7 @@
 #include "cipher/cipher.h"
 #include "window/Accessibility.h"
 #include "window/Announcement.h"
+#include "window/LatinShortcutKeys.h"
 #include "window/MenuKeys.h"
 #include "window/TextBox.h"
 
@@ -101,6 +102,7 @@ void Form1::createMenus() {
   mnuFile->addAction(mnuET);
   mnuFile->addAction(mnuDT);
   new MenuKeys(menuBar(), mnuFile, txtnote, this);
+  InstallLatinShortcutKeys(this);
   // The item that the keyboard has reached stays highlighted even while its
   // menu is closed, as after pressing and releasing Alt.
   menuBar()->setStyleSheet(QStringLiteral(
