@@ -97,6 +97,7 @@ void Form1::createActions() {
 }
 
 void Form1::createMenus() {
+  setMenuBar(NewInWindowMenuBar(this));
   mnuFile = menuBar()->addMenu(tr("File"));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(mnuET);

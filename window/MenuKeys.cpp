@@ -28,6 +28,21 @@ Qt::KeyboardModifiers Modifiers(const QKeyEvent* key) {
 
 }  // namespace
 
+// Where a global menu's registrar is on the session bus, Qt hands a new menu
+// bar to it at once, the window's own hidden: that bar takes no Alt, and the
+// keys after Alt reach the text box. QMenuBar::setNativeMenuBar(false) comes
+// too late for a bar with a parent, which has registered its window by then,
+// and leaves one without a parent hidden; a bar made while
+// Qt::AA_DontUseNativeMenuBar holds is never handed over. Seen on Qt 6.4;
+// the menu bar of later qtbase sources is made the same way.
+QMenuBar* NewInWindowMenuBar(QWidget* window) {
+  const bool wasSet = QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
+  auto* bar = new QMenuBar(window);
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, wasSet);
+  return bar;
+}
+
 MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent)
     : QObject(parent), bar_(bar), first_(first), text_(text) {
   if (!bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar)) {

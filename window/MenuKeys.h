@@ -9,6 +9,11 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
+// A menu bar that stays in its window, also on desktops with a global menu
+// (KDE Plasma's, Unity's), so that the routes below reach it, for
+// QMainWindow::setMenuBar() to take.
+[[nodiscard]] QMenuBar* NewInWindowMenuBar(QWidget* window);
+
 // Watches the text box's keys and the window's activation:
 // - F10 opens the first menu with no item highlighted, so that a screen reader
 //   names the menu before any item; Down then reaches the first item. Return
