@@ -2,8 +2,7 @@
 # The menu bar's keyboard routes under every installed style, with real keys
 # in a real X server: releasing Alt highlights File where it can be seen, and
 # the arrows and Return then run both commands; F10 opens File with no item
-# highlighted, so Down and Return run the first, and Return alone only
-# highlights it; after Alt, or F10 and Esc, a
+# highlighted, so Down and Return run the first; after Alt, or F10 and Esc, a
 # window that loses the input focus to another window and gets it back types
 # into its text box.
 # Adwaita and Adwaita-Dark (adwaita-qt6) must be among the styles.
