@@ -16,6 +16,7 @@
 #include "cipher/cipher.h"
 #include "window/Accessibility.h"
 #include "window/Announcement.h"
+#include "window/LatinShortcutKeys.h"
 #include "window/MenuKeys.h"
 #include "window/TextBox.h"
 
@@ -96,11 +97,13 @@ void Form1::createActions() {
 }
 
 void Form1::createMenus() {
+  setMenuBar(NewInWindowMenuBar(this));
   mnuFile = menuBar()->addMenu(tr("File"));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(mnuET);
   mnuFile->addAction(mnuDT);
   new MenuKeys(menuBar(), mnuFile, txtnote, this);
+  InstallLatinShortcutKeys(this);
   // The item that the keyboard has reached stays highlighted even while its
   // menu is closed, as after pressing and releasing Alt.
   menuBar()->setStyleSheet(QStringLiteral(

@@ -338,3 +338,11 @@ still_screenshot() {
     sleep 0.05
   done
 }
+
+# Makes LAYOUT (and VARIANT, such as dvorak) the X server's only keyboard
+# layout, as setxkbmap does; key and chord names are looked up again on it.
+# Usage: set_layout LAYOUT [VARIANT]
+set_layout() {
+  setxkbmap -layout "$1" -variant "${2:-}" || fail "setxkbmap could not set layout $1 ${2:-}"
+  rm -rf "$work/keycodes"
+}

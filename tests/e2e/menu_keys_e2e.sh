@@ -93,6 +93,12 @@ for style in $styles; do
   choose "Down Return" "'JFT,AD?"
   open_menu F10
   choose "Down Down Return" "THE TEXT"
+  # Return with nothing highlighted highlights the first item and runs
+  # nothing: only the second Return encrypts.
+  open_menu F10
+  choose "Return Return" "'JFT,AD?"
+  open_menu F10
+  choose "Down Down Return" "THE TEXT"
 
   # Each check above ends by selecting the whole text to copy it; a key typed
   # now replaces it.
