@@ -28,15 +28,10 @@ window=$(wait_for_window) || fail "no window titled Morvane 2"
 focus_window "$window"
 still_screenshot "$window" "$work/start.png"
 
-# Gray level (0-255) of the window's pixel at X Y.
-pixel() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
-file_x=6 file_y=8
-plain=$(convert "$work/start.png" -crop "1x1+$file_x+$file_y" -depth 8 txt:- |
-  awk 'NR == 2 { print $3 }')
-file_changed() { [ "$(pixel $file_x $file_y)" != "$plain" ]; }
+plain=$(file_pixel "$work/start.png")
 send_keys alt
 wait_until 10 "releasing Alt to highlight File in the window (its pixel still $plain)" file_changed
-highlighted=$(pixel $file_x $file_y)
+highlighted=$(file_pixel)
 # The opening text is selected: on a menu bar that is not there, Down would
 # move the caret and Return replace the text with a line break.
 send_keys Down Down

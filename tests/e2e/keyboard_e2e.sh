@@ -31,14 +31,10 @@ paste_text "attack at dawn"
 send_keys F10 Return
 expect_after_key Return "MCGGDUDBQYRDOR"
 
-# Gray level (0-255) of the window's pixel at X Y.
-pixel() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
-file_x=6 file_y=8
-plain=$(pixel $file_x $file_y)
-file_changed() { [ "$(pixel $file_x $file_y)" != "$plain" ]; }
+plain=$(file_pixel)
 send_keys alt
 wait_until 10 "releasing Alt to highlight File (its pixel still $plain)" file_changed
-highlighted=$(pixel $file_x $file_y)
+highlighted=$(file_pixel)
 send_keys Down Down
 expect_after_key Return "ATTACK AT DAWN"
 
