@@ -12,19 +12,30 @@ bool IsHangul(char16_t c) {
          (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF);
 }
 
-// A run between breaking spaces, cut at the line break opportunities that the
-// layout takes too. Rules that look past a space only decide the break just
-// after it, where the run starts anyway: the run is judged on its own.
-bool HoldsLongerPiece(QStringView run, qsizetype bound) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, run);
+// Breaks the layout takes among those the boundary finder finds in `text`,
+// up to `last`: whether a piece between two is longer than `bound`.
+bool PieceLongerThan(QStringView text, qsizetype bound, qsizetype last) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
   qsizetype start = 0;
-  for (qsizetype at = finder.toNextBoundary(); at > 0 && at < run.size();
-       at = finder.toNextBoundary()) {
-    if (IsHangul(run[at - 1].unicode()) || IsHangul(run[at].unicode())) continue;
+  for (qsizetype at = finder.toNextBoundary(); at > 0 && at < last; at = finder.toNextBoundary()) {
+    if (IsHangul(text[at - 1].unicode()) || IsHangul(text[at].unicode())) continue;
     if (at - start > bound) return true;
     start = at;
   }
-  return run.size() - start > bound;
+  return last - start > bound;
+}
+
+// A run between breaking spaces, cut at the line break opportunities that the
+// layout takes too. Rules that look past a space only decide the break just
+// after it, where the run starts anyway: the run is judged on its own. Its
+// start is looked at first, which is enough for a run with no break at all:
+// a break depends on the few characters after it, far fewer than this margin.
+bool HoldsLongerPiece(QStringView run, qsizetype bound) {
+  constexpr qsizetype Margin = 64;
+  if (run.size() > bound + Margin &&
+      PieceLongerThan(run.first(bound + Margin), bound, bound + 1))
+    return true;
+  return PieceLongerThan(run, bound, run.size());
 }
 
 }  // namespace

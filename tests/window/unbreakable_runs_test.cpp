@@ -48,6 +48,11 @@ void UnbreakableRunsTest::findsRunsLongerThanTheBound_data() {
       << Run(Bound) + QChar(QChar::LineSeparator) + Run(Bound) << false;
   QTest::newRow("a no-break space joins")
       << Run(Bound / 2) + NoBreakSpace + Run(Bound / 2) << true;
+  // No break between a hyphen and a digit: each run starts with a letter.
+  QTest::newRow("a hyphen, then a run of the bound")
+      << QStringLiteral("ab-x") + Run(Bound - 1) << false;
+  QTest::newRow("a hyphen, then a run of the bound + 1")
+      << QStringLiteral("ab-x") + Run(Bound) << true;
   QTest::newRow("hyphens break it") << QStringLiteral("attack-").repeated(Bound) << false;
   QTest::newRow("ideographs break it") << QStringLiteral("漢字").repeated(Bound) << false;
   QTest::newRow("Korean does not") << QStringLiteral("가나").repeated(Bound) << true;
