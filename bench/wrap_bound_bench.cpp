@@ -4,7 +4,9 @@
 //   paragraph still wraps at word boundaries with, at word boundaries and
 //   anywhere;
 // - what finding runs longer than that costs: a whole paragraph's scan, against
-//   a key typed into that paragraph, which Qt lays out again whole.
+//   a key typed into that paragraph, which Qt lays out again whole;
+// - what a blink of the caret costs a stock box at the end of a paragraph, by
+//   the paragraph's length and wrap mode.
 // Usage: wrap_bound_bench [CHARACTERS, default 1000000]
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -79,9 +81,10 @@ int main(int argc, char* argv[]) {
 
   QPlainTextEdit stock;
   SetUp(stock);
-  std::printf("%lld characters in runs with no break opportunity, a space between, laid out by "
-              "a stock box (least processor time of %d):\n",
-              static_cast<long long>(length), Rounds);
+  std::printf(
+      "%lld characters in runs with no break opportunity, a space between, laid out by "
+      "a stock box (least processor time of %d):\n",
+      static_cast<long long>(length), Rounds);
   for (const qsizetype run : {bound / 4, bound / 2, bound, 2 * bound, 4 * bound}) {
     const QString text = Runs(length, run);
     double time[2];
@@ -100,8 +103,8 @@ int main(int argc, char* argv[]) {
   }
 
   std::printf("finding runs longer than %lld:\n", static_cast<long long>(bound));
-  for (const auto& [name, text] : {std::pair{"words", Words(length)},
-                                   std::pair{"no break", Runs(length, length)}}) {
+  for (const auto& [name, text] :
+       {std::pair{"words", Words(length)}, std::pair{"no break", Runs(length, length)}}) {
     TextBox box(6553);
     SetUp(box);
     box.setPlainText(text);
@@ -110,13 +113,34 @@ int main(int argc, char* argv[]) {
     const QTextBlock paragraph = box.document()->firstBlock();
     bool found = false;
     const double scan = Least([] {}, [&] { found = HasRunLongerThan(paragraph.text(), bound); });
-    const double key = Least([] {}, [&] {
-      QTest::keyClick(&box, Qt::Key_X);
-      QTest::keyClick(&box, Qt::Key_Backspace);
-    }) / 2;
-    std::printf("  %-8s: the whole paragraph's text read and scanned %7.2f ms (%s); a typed key, "
-                "laid out %8.1f ms\n",
-                name, scan, found ? "found" : "none", key);
+    const double key = Least([] {},
+                             [&] {
+                               QTest::keyClick(&box, Qt::Key_X);
+                               QTest::keyClick(&box, Qt::Key_Backspace);
+                             }) /
+                       2;
+    std::printf(
+        "  %-8s: the whole paragraph's text read and scanned %7.2f ms (%s); a typed key, "
+        "laid out %8.1f ms\n",
+        name, scan, found ? "found" : "none", key);
+  }
+
+  std::printf("a blink of the caret at a paragraph's end, a stock box (twice a second):\n");
+  for (const qsizetype characters : {qsizetype(6554), qsizetype(100000), length}) {
+    double time[3];
+    for (const int kind : {0, 1, 2}) {
+      stock.setWordWrapMode(kind == 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                      : QTextOption::WrapAnywhere);
+      stock.setPlainText(kind == 2 ? Runs(characters, characters) : Words(characters));
+      stock.moveCursor(QTextCursor::End);
+      stock.viewport()->repaint();
+      const QRect caret = stock.cursorRect().adjusted(-2, 0, 2, 0);
+      time[kind] = Least([] {}, [&] { stock.viewport()->repaint(caret); });
+    }
+    std::printf(
+        "  %8lld characters: words at word boundaries %7.2f ms, words anywhere %7.2f ms, "
+        "no break anywhere %7.2f ms\n",
+        static_cast<long long>(characters), time[0], time[1], time[2]);
   }
   return 0;
 }

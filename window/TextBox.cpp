@@ -157,7 +157,8 @@ class BoxLayout : public QPlainTextDocumentLayout {
       first.setUserState(RunsUnknown);
       return;
     }
-    first.setUserState(runsAround(first, from - first.position(), from + charsAdded - first.position()));
+    first.setUserState(
+        runsAround(first, from - first.position(), from + charsAdded - first.position()));
   }
 
   // The runs of `paragraph` that touch [from, to], read through a window that
@@ -178,7 +179,8 @@ class BoxLayout : public QPlainTextDocumentLayout {
     qsizetype right = to - start;
     while (right < text.size() && !IsBreakingSpace(text[right])) ++right;
     if ((left == 0 && start > 0) || (right == text.size() && end < length)) return RunsUnknown;
-    return HasRunLongerThan(QStringView(text).sliced(left, right - left), Bound) ? RunsLong : RunsShort;
+    return HasRunLongerThan(QStringView(text).sliced(left, right - left), Bound) ? RunsLong
+                                                                                 : RunsShort;
   }
 
   // Counts the line separators through the edit. While there are none, only

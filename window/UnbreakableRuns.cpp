@@ -32,8 +32,7 @@ bool PieceLongerThan(QStringView text, qsizetype bound, qsizetype last) {
 // a break depends on the few characters after it, far fewer than this margin.
 bool HoldsLongerPiece(QStringView run, qsizetype bound) {
   constexpr qsizetype Margin = 64;
-  if (run.size() > bound + Margin &&
-      PieceLongerThan(run.first(bound + Margin), bound, bound + 1))
+  if (run.size() > bound + Margin && PieceLongerThan(run.first(bound + Margin), bound, bound + 1))
     return true;
   return PieceLongerThan(run, bound, run.size());
 }

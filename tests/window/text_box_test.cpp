@@ -49,7 +49,7 @@ QString WrapModes(const QPlainTextEdit& box) {
   for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
     layout->blockBoundingRect(block);
     const auto mode = block.layout()->textOption().wrapMode();
-    modes += mode == QTextOption::WrapAnywhere                  ? u'a'
+    modes += mode == QTextOption::WrapAnywhere                   ? u'a'
              : mode == QTextOption::WrapAtWordBoundaryOrAnywhere ? u'w'
                                                                  : u'?';
   }
@@ -256,8 +256,10 @@ void TextBoxTest::paragraphWrapsAnywhereOnlyPastTheBound_data() {
   QTest::newRow("a no-break space joins two runs")
       << words + Run(Bound / 2) + QChar(0x00A0) + Run(Bound / 2) + u' ' + words
       << QStringLiteral("waw");
-  QTest::newRow("ideographs past the bound") << QStringLiteral("漢字").repeated(Bound) << QStringLiteral("www");
-  QTest::newRow("Korean past the bound") << QStringLiteral("가나").repeated(Bound) << QStringLiteral("waw");
+  QTest::newRow("ideographs past the bound")
+      << QStringLiteral("漢字").repeated(Bound) << QStringLiteral("www");
+  QTest::newRow("Korean past the bound")
+      << QStringLiteral("가나").repeated(Bound) << QStringLiteral("waw");
 }
 
 // Among paragraphs of words, one paragraph whose longest run with no break
@@ -327,7 +329,8 @@ void TextBoxTest::editsMoveOnlyTheirParagraphAcrossTheBound_data() {
       << Run(Bound + 1) + u' ' + word << bound + 8 << words << QStringLiteral("a");
   QTestEventList typedRun;
   typedRun.addKeyClicks(Run(Bound + 1));
-  QTest::newRow("a run typed into words") << word.repeated(300) << 0 << typedRun << QStringLiteral("a");
+  QTest::newRow("a run typed into words")
+      << word.repeated(300) << 0 << typedRun << QStringLiteral("a");
   QTestEventList typedBack = typedRun;
   typedBack.addKeyClick(Qt::Key_Backspace);
   QTest::newRow("a run typed, then Backspace")
@@ -395,7 +398,8 @@ void TextBoxTest::wordWrapModeIsTheBoxsOwn() {
   static_cast<QPlainTextEdit*>(box.get())->setWordWrapMode(asked);
   QCOMPARE(box->wordWrapMode(), kept);
   QCOMPARE(box->document()->defaultTextOption().wrapMode(), kept);
-  QCOMPARE(WrapModes(*box), HasRunLongerThan(text, Bound) ? QStringLiteral("a") : QStringLiteral("w"));
+  QCOMPARE(WrapModes(*box),
+           HasRunLongerThan(text, Bound) ? QStringLiteral("a") : QStringLiteral("w"));
 }
 
 // Under NoWrap a paragraph beyond the limit stays one line, through edits that

@@ -44,10 +44,8 @@ void UnbreakableRunsTest::findsRunsLongerThanTheBound_data() {
   QTest::newRow("the bound + 1 at the end") << words + Run(Bound + 1) << true;
   QTest::newRow("the bound + 1 alone") << Run(Bound + 1) << true;
   QTest::newRow("a tab cuts it") << Run(Bound) + QLatin1Char('\t') + Run(Bound) << false;
-  QTest::newRow("U+2028 cuts it")
-      << Run(Bound) + QChar(QChar::LineSeparator) + Run(Bound) << false;
-  QTest::newRow("a no-break space joins")
-      << Run(Bound / 2) + NoBreakSpace + Run(Bound / 2) << true;
+  QTest::newRow("U+2028 cuts it") << Run(Bound) + QChar(QChar::LineSeparator) + Run(Bound) << false;
+  QTest::newRow("a no-break space joins") << Run(Bound / 2) + NoBreakSpace + Run(Bound / 2) << true;
   // No break between a hyphen and a digit: each run starts with a letter.
   QTest::newRow("a hyphen, then a run of the bound")
       << QStringLiteral("ab-x") + Run(Bound - 1) << false;
@@ -58,7 +56,11 @@ void UnbreakableRunsTest::findsRunsLongerThanTheBound_data() {
   QTest::newRow("Korean does not") << QStringLiteral("가나").repeated(Bound) << true;
   QTest::newRow("Korean words do") << QStringLiteral("가나 ").repeated(Bound) << false;
   QTest::newRow("a space before '!'") << QStringLiteral("attack !").repeated(Bound) << false;
-  QTest::newRow("pairs count two") << QStringLiteral("\U0001F600a").repeated(Bound / 3 + 1) << false;
+  // Mathematical letters, beyond U+FFFF: two code units each, and letters.
+  QTest::newRow("pairs count two, the bound")
+      << QStringLiteral("\U0001D400").repeated(Bound / 2) << false;
+  QTest::newRow("pairs count two, past the bound")
+      << QStringLiteral("\U0001D400").repeated(Bound / 2 + 1) << true;
 }
 
 void UnbreakableRunsTest::findsRunsLongerThanTheBound() {
@@ -75,10 +77,9 @@ void UnbreakableRunsTest::layoutBreaksWhereTheScannerSays_data() {
   QTest::newRow("ideographs") << QStringLiteral("漢字漢字漢字") << true;
   // The boundary finder breaks between Korean syllables; the layout does not.
   QTest::newRow("Korean") << QStringLiteral("가나다라마바") << false;
-  QTest::newRow("no-break spaces")
-      << QStringLiteral("ab") + NoBreakSpace + QStringLiteral("cd") + NoBreakSpace +
-             QStringLiteral("ef")
-      << false;
+  QTest::newRow("no-break spaces") << QStringLiteral("ab") + NoBreakSpace + QStringLiteral("cd") +
+                                          NoBreakSpace + QStringLiteral("ef")
+                                   << false;
   // Where Unicode's rules do not break, before a '!' after a space, the
   // layout breaks after the space.
   QTest::newRow("a space before '!'") << QStringLiteral("cd !ef!gh") << true;
