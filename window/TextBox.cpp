@@ -23,9 +23,13 @@
 // paragraph at word boundaries, whatever the text's length. It also keeps the
 // count of the text that the limit applies to.
 //
-// Qt lays every paragraph out in the document's default text option, which
-// the box's word wrap mode sets: the option is set to wrapping anywhere for
-// the layout of one such paragraph and put back after it.
+// QPlainTextDocumentLayout lays every paragraph out in the document's default
+// text option, which the box's word wrap mode sets, in a function that is not
+// virtual (Qt 6.4, and Qt's current sources): the option is set to wrapping
+// anywhere for the layout of one such paragraph and put back after it. In Qt
+// 6.4 that function is reached from blockBoundingRect() and documentChanged(),
+// both overridden here, and from ensureBlockLayout(), which Qt's widgets never
+// call.
 class BoxLayout : public QPlainTextDocumentLayout {
  public:
   static constexpr auto BoxWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
