@@ -104,7 +104,8 @@ int main(int argc, char* argv[]) {
 
   std::printf("finding runs longer than %lld:\n", static_cast<long long>(bound));
   for (const auto& [name, text] :
-       {std::pair{"words", Words(length)}, std::pair{"no break", Runs(length, length)}}) {
+       {std::pair{"words", Words(length)}, std::pair{"no break", Runs(length, length)},
+        std::pair{"ideographs", QStringLiteral("漢字").repeated(length / 2)}}) {
     TextBox box(6553);
     SetUp(box);
     box.setPlainText(text);
@@ -120,7 +121,7 @@ int main(int argc, char* argv[]) {
                              }) /
                        2;
     std::printf(
-        "  %-8s: the whole paragraph's text read and scanned %7.2f ms (%s); a typed key, "
+        "  %-10s: the whole paragraph's text read and scanned %7.2f ms (%s); a typed key, "
         "laid out %8.1f ms\n",
         name, scan, found ? "found" : "none", key);
   }
