@@ -97,7 +97,7 @@ class BoxLayout : public QPlainTextDocumentLayout {
       charsRemoved = 0;
       charsAdded = doc->characterCount() - 1;
     }
-    // That paragraph is laid out here, in the document's default option.
+    // An edit inside one paragraph lays it out here, in the default option.
     withWrapOf(doc->findBlock(from), [&] {
       QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
       return 0;
@@ -119,19 +119,22 @@ class BoxLayout : public QPlainTextDocumentLayout {
   // Under NoWrap no line wraps and no mode is set.
   template <typename LayOut>
   auto withWrapOf(const QTextBlock& block, LayOut layOut) const -> decltype(layOut()) {
-    QTextDocument* doc = document();
-    QTextOption option = doc->defaultTextOption();
-    const QTextOption::WrapMode current = option.wrapMode();
+    const QTextOption::WrapMode current = document()->defaultTextOption().wrapMode();
     if (current == QTextOption::NoWrap) return layOut();
     const auto wanted = holdsLongRun(block) ? QTextOption::WrapAnywhere : BoxWrap;
     if (wanted == current) return layOut();
-    const QScopedValueRollback guard(settingOption, true);
-    option.setWrapMode(wanted);
-    doc->setDefaultTextOption(option);
+    setDefaultWrap(wanted);
     const auto result = layOut();
-    option.setWrapMode(current);
-    doc->setDefaultTextOption(option);
+    setDefaultWrap(current);
     return result;
+  }
+
+  void setDefaultWrap(QTextOption::WrapMode wrap) const {
+    QTextDocument* doc = document();
+    QTextOption option = doc->defaultTextOption();
+    option.setWrapMode(wrap);
+    const QScopedValueRollback guard(settingOption, true);
+    doc->setDefaultTextOption(option);
   }
 
   // Kept in the paragraph's user state; a paragraph not looked at since its
