@@ -389,9 +389,9 @@ void Form1Test::limitCountsLineBreaksAsTwo() {
   txtnote()->moveCursor(QTextCursor::End);
   const QString shownBefore = txtnote()->toPlainText();
   const bool undoBefore = txtnote()->document()->isUndoAvailable();
-  // The text box wraps anywhere, and holds the caret on in a paragraph,
-  // exactly where the commands refuse.
-  QCOMPARE(txtnote()->wordWrapMode() == QTextOption::WrapAnywhere, !report.isEmpty());
+  // The text box holds the caret on in a paragraph exactly where the commands
+  // refuse; its wrap mode is the same either side.
+  QCOMPARE(txtnote()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
   if (txtnote()->blockCount() == 1)
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime() == 0, !report.isEmpty());
 
