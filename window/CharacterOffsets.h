@@ -1,0 +1,53 @@
+// Converts between the positions of a text document, which Qt counts in
+// UTF-16 code units, and offsets in characters (Unicode code points), which
+// AT-SPI counts.
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+class QTextDocument;
+
+// Where a document's characters beyond U+FFFF stand, kept through its edits.
+// A character beyond U+FFFF is two code units to Qt (a surrogate pair) and
+// one character to AT-SPI; every other character is one to both.
+//
+// Qt's accessible text interfaces and its AT-SPI bridge hand screen readers
+// Qt's positions as they are, on every Qt 6 up to 6.11 (not reported): with
+// "😀😀abc" they report 7 characters, a caret at 7 after "c", and halves of
+// a surrogate pair for the characters at 0 to 3. An interface that answers in
+// characters converts with this.
+//
+//   CharacterOffsets* offsets = CharacterOffsets::of(document);
+//   int caret = offsets->toCharacters(cursor.position());
+class CharacterOffsets : public QObject {
+  Q_OBJECT
+
+ public:
+  // The document's converter: made on the first call, owned by the document.
+  [[nodiscard]] static CharacterOffsets* of(QTextDocument* document);
+
+  // The number of characters in the document, without the paragraph break
+  // Qt keeps after the last paragraph.
+  [[nodiscard]] int characterCount();
+
+  // The offset in characters of a position in code units. A position inside
+  // a surrogate pair gives the character after the pair.
+  [[nodiscard]] int toCharacters(int position);
+
+  // The position in code units of an offset in characters. An offset outside
+  // 0 to characterCount() gives a position outside the document, which a
+  // QTextCursor refuses as it would refuse the offset itself.
+  [[nodiscard]] int toPosition(int offset);
+
+ private:
+  explicit CharacterOffsets(QTextDocument* document);
+  void contentsChange(int from, int charsRemoved, int charsAdded);
+  // Finds the pairs again once an edit has made the list stale.
+  void update();
+
+  QTextDocument* const document;
+  // The position of the second code unit of every surrogate pair, ascending.
+  std::vector<int> pairEnds;
+  bool stale = true;
+};
