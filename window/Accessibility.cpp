@@ -6,6 +6,7 @@
 
 #include "window/AccessibleMenuItem.h"
 #include "window/AccessibleTextBox.h"
+#include "window/AccessibleTextEvents.h"
 #include "window/TextBox.h"
 
 namespace {
@@ -27,4 +28,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void InstallAccessibleInterfaces() { QAccessible::installFactory(&Factory); }
+void InstallAccessibleInterfaces() {
+  QAccessible::installFactory(&Factory);
+  InstallTextEventConversion();
+}

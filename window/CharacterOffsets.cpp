@@ -1,23 +1,13 @@
 #include "window/CharacterOffsets.h"
 
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 
-namespace {
-
-// Whether the text holds a surrogate pair, or half of one that an edit at its
-// end may have completed.
-bool HoldsSurrogate(const QString& text) {
-  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
-}
-
-}  // namespace
-
 CharacterOffsets::CharacterOffsets(QTextDocument* document)
     : QObject(document), document(document) {
   connect(document, &QTextDocument::contentsChange, this, &CharacterOffsets::contentsChange);
+  findPairs(0, document->characterCount() - 1);
 }
 
 CharacterOffsets* CharacterOffsets::of(QTextDocument* document) {
@@ -26,12 +16,10 @@ CharacterOffsets* CharacterOffsets::of(QTextDocument* document) {
 }
 
 int CharacterOffsets::characterCount() {
-  update();
   return document->characterCount() - 1 - static_cast<int>(pairEnds.size());
 }
 
 int CharacterOffsets::toCharacters(int position) {
-  update();
   const auto before = std::lower_bound(pairEnds.cbegin(), pairEnds.cend(), position);
   return position - static_cast<int>(before - pairEnds.cbegin());
 }
@@ -56,32 +44,46 @@ int CharacterOffsets::toPosition(int offset) {
   return offset + pairs;
 }
 
-// While the document holds no surrogate, only the added text, and the
-// characters either side of it, can bring one; otherwise the pairs are found
-// again on the next question, a cost only texts with one pay.
-void CharacterOffsets::contentsChange(int from, int charsRemoved, int charsAdded) {
-  Q_UNUSED(charsRemoved);
-  if (stale || !pairEnds.empty()) {
-    stale = true;
-    return;
-  }
-  const int end = document->characterCount() - 1;
-  QTextCursor added(document);
-  added.setPosition(std::clamp(from - 1, 0, end));
-  added.setPosition(std::clamp(from + charsAdded + 1, 0, end), QTextCursor::KeepAnchor);
-  stale = HoldsSurrogate(added.selectedText());
+int CharacterOffsets::pairsWithin(int from, int charsRemoved) const {
+  const auto first = std::upper_bound(pairEnds.cbegin(), pairEnds.cend(), from);
+  const auto last = std::lower_bound(first, pairEnds.cend(), from + charsRemoved);
+  return static_cast<int>(last - first);
 }
 
-void CharacterOffsets::update() {
-  if (!stale) return;
-  stale = false;
-  pairEnds.clear();
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-    const QString text = block.text();
-    if (!HoldsSurrogate(text)) continue;
-    for (qsizetype i = 1; i < text.size(); ++i) {
-      if (text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
-        pairEnds.push_back(block.position() + static_cast<int>(i));
-    }
+int CharacterOffsets::charactersRemoved(int from, int charsRemoved) const {
+  const bool takenIn = lastEdit.from == from && lastEdit.charsRemoved == charsRemoved &&
+                       lastEdit.revision == document->revision() &&
+                       lastEdit.length == document->characterCount();
+  return charsRemoved - (takenIn ? lastEdit.pairsRemoved : pairsWithin(from, charsRemoved));
+}
+
+// A pair survives an edit only if both its halves lie outside the removed
+// code units and no text went between them; new pairs can end only in the
+// added text or just after it.
+void CharacterOffsets::contentsChange(int from, int charsRemoved, int charsAdded) {
+  lastEdit = {from, charsRemoved, pairsWithin(from, charsRemoved), document->revision(),
+              document->characterCount()};
+  const auto first = std::lower_bound(pairEnds.begin(), pairEnds.end(), from);
+  const auto last = std::upper_bound(first, pairEnds.end(), from + charsRemoved);
+  const auto kept = pairEnds.erase(first, last);
+  for (auto after = kept; after != pairEnds.end(); ++after) *after += charsAdded - charsRemoved;
+  findPairs(from, from + charsAdded);
+}
+
+void CharacterOffsets::findPairs(int from, int last) {
+  // Qt reports the paragraph break it keeps at the end among the added code
+  // units when it sets the whole text.
+  const int end = document->characterCount() - 1;
+  const int start = std::clamp(from - 1, 0, end);
+  QTextCursor range(document);
+  range.setPosition(start);
+  range.setPosition(std::clamp(last + 1, start, end), QTextCursor::KeepAnchor);
+  const QString text = range.selectedText();
+  std::vector<int> found;
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    if (text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
+      found.push_back(start + static_cast<int>(i));
   }
+  const auto at = std::lower_bound(pairEnds.begin(), pairEnds.end(), start + 1);
+  pairEnds.insert(at, found.cbegin(), found.cend());
 }

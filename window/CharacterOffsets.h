@@ -25,7 +25,7 @@ class CharacterOffsets : public QObject {
 
  public:
   // The document's converter: made on the first call, owned by the document.
-  [[nodiscard]] static CharacterOffsets* of(QTextDocument* document);
+  static CharacterOffsets* of(QTextDocument* document);
 
   // The number of characters in the document, without the paragraph break
   // Qt keeps after the last paragraph.
@@ -40,14 +40,32 @@ class CharacterOffsets : public QObject {
   // QTextCursor refuses as it would refuse the offset itself.
   [[nodiscard]] int toPosition(int offset);
 
+  // While the document reports an edit (QTextDocument::contentsChange): how
+  // many characters the `charsRemoved` code units removed from `from` were,
+  // whether this converter has taken the edit in yet or not. Qt's text box
+  // connects to the signal anew whenever its whole text is set, and so tells
+  // the accessibility bridge of an edit before or after this converter hears
+  // of it.
+  [[nodiscard]] int charactersRemoved(int from, int charsRemoved) const;
+
  private:
   explicit CharacterOffsets(QTextDocument* document);
   void contentsChange(int from, int charsRemoved, int charsAdded);
-  // Finds the pairs again once an edit has made the list stale.
-  void update();
+  // Adds the pairs that end from `from` to `last`, both positions in code units.
+  void findPairs(int from, int last);
+
+  // The pairs wholly inside code units about to be removed.
+  [[nodiscard]] int pairsWithin(int from, int charsRemoved) const;
 
   QTextDocument* const document;
   // The position of the second code unit of every surrogate pair, ascending.
   std::vector<int> pairEnds;
-  bool stale = true;
+  // The last edit taken in, as the document then stood.
+  struct Edit {
+    int from = -1;
+    int charsRemoved = 0;
+    int pairsRemoved = 0;
+    int revision = -1;
+    int length = -1;
+  } lastEdit;
 };

@@ -5,8 +5,8 @@ menu with its two items in order and their shortcuts (the key binding in the
 "mnemonic;path;accelerator" form), every text call at offsets outside, within
 and past the text of the opening window, each answering within a deadline,
 after which the window still repaints and takes a key, offsets, counts, the
-caret and selections in characters with emoji, a combining mark and U+2028
-in the text, the extents of characters in a scrolled
+caret, selections and text-changed events in characters with emoji, a
+combining mark and U+2028 in the text, the extents of characters in a scrolled
 text against the pixels drawn there, the text box's context menu that
 Shift+F10 opens, and the text of an overflow report, which it then dismisses
 through its OK button. Run under Debian's /usr/bin/python3 (python3-pyatspi),
@@ -189,8 +189,47 @@ def check_characters(text_box):
     last = text.getTextAtOffset(4, pyatspi.TEXT_BOUNDARY_CHAR)
     if tuple(last) != ("x", 4, 5) or text.getCharacterAtOffset(4) != ord("x"):
         fail(f"the last character reads {tuple(last)}, {text.getCharacterAtOffset(4)}")
+    check_text_events(text_box)
     print("emoji, a combining mark and U+2028: counts, characters, the caret and selections "
           "in characters")
+
+
+def check_text_events(text_box):
+    """Typing and deleting after emoji: the text-changed events give their
+    place and the deleted length in characters."""
+    text = text_box.queryText()
+    content = "\U0001F600\U0001F600abc"
+    text_box.queryEditableText().setTextContents(content)
+    wait_for(lambda: True if text.getText(0, -1) == content else None, f"the text {content!r}")
+    seen = []
+
+    def on_change(event):
+        if event.source == text_box:
+            seen.append((event.type.minor, event.detail1, event.detail2, event.any_data))
+
+    events = ("object:text-changed:insert", "object:text-changed:delete")
+    pyatspi.Registry.registerEventListener(on_change, *events)
+    context = GLib.MainContext.default()
+
+    def heard(count):
+        while context.iteration(False):
+            pass
+        return True if len(seen) >= count else None
+
+    press("ctrl+End")
+    press("z")
+    wait_for(lambda: heard(1), "the text-changed event of z typed after the emoji")
+    text.setCaretOffset(2)
+    press("BackSpace")
+    wait_for(lambda: heard(2), "the text-changed event of Backspace after the emoji")
+    pyatspi.Registry.deregisterEventListener(on_change, *events)
+    expected = [("insert", 5, 1, "z"), ("delete", 1, 1, " ")]
+    if seen != expected:
+        fail(f"typing z at the end of {content!r} and Backspace after its emoji sent {seen}, "
+             f"not {expected}")
+    if text.getText(0, -1) != "\U0001F600abcz":
+        fail(f"the text reads {text.getText(0, -1)!r} after z and Backspace")
+    print(f"text-changed events in characters: {seen}")
 
 
 def check_character_extents(text_box):

@@ -189,6 +189,8 @@ class AccessibleTextBoxTest : public QObject {
   void boundariesBeyondUFFFFAreQtsOwnInCharacters_data();
   void boundariesBeyondUFFFFAreQtsOwnInCharacters();
   void caretAndSelectionInCharacters();
+  void charactersFollowEdits_data();
+  void charactersFollowEdits();
   void attributesAreTheBoxsOwn();
   void attributesFollowQtsOwn_data();
   void attributesFollowQtsOwn();
@@ -461,6 +463,53 @@ void AccessibleTextBoxTest::caretAndSelectionInCharacters() {
   QCOMPARE(ours()->text(0, 5), QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9f\x91\x8b" "abc"));
   QVERIFY(ours()->characterRect(2).isValid());
   QCOMPARE(ours()->offsetAtPoint(ours()->characterRect(2).center()), 2);
+}
+
+void AccessibleTextBoxTest::charactersFollowEdits_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("removed");
+  QTest::addColumn<QString>("added");
+  const QString grin = QString::fromUtf8("\xf0\x9f\x98\x80");
+  const QString wave = QString::fromUtf8("\xf0\x9f\x91\x8b");
+  const QString three = grin + "ab" + grin + "\n" + wave + "c";  // in code units: 0-1, 4-5, 7-8
+  QTest::newRow("emoji into plain text") << QStringLiteral("abc") << 1 << 0 << grin;
+  QTest::newRow("emoji before emoji") << three << 0 << 0 << wave;
+  QTest::newRow("text after every emoji") << three << 9 << 0 << QStringLiteral("xyz");
+  QTest::newRow("a whole emoji away") << three << 4 << 2 << QString();
+  QTest::newRow("across a paragraph break") << three << 5 << 3 << QStringLiteral("-");
+  QTest::newRow("emoji for emoji") << three << 0 << 2 << wave;
+  QTest::newRow("all for emoji") << three << 0 << 10 << wave + wave;
+  QTest::newRow("all away") << three << 0 << 10 << QString();
+  QTest::newRow("a high half before a low half") << QStringLiteral("a") + grin.at(1) << 1 << 0
+                                                 << QString(grin.at(0));
+  QTest::newRow("between a pair's halves") << three << 1 << 0 << QStringLiteral("x");
+  QTest::newRow("a pair's first half away") << three << 0 << 1 << QString();
+}
+
+// The count and every character, once an edit has changed where the
+// characters beyond U+FFFF stand.
+void AccessibleTextBoxTest::charactersFollowEdits() {
+  QFETCH(QString, text);
+  QFETCH(int, from);
+  QFETCH(int, removed);
+  QFETCH(QString, added);
+  show(text, {0, 0});
+  QCOMPARE(ours()->text(0, ours()->characterCount()), text);
+  QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
+  QTextCursor edit(box->document());
+  edit.setPosition(from);
+  edit.setPosition(from + removed, QTextCursor::KeepAnchor);
+  edit.insertText(added);
+  const QString now = box->toPlainText();
+  const QList<uint> characters = now.toUcs4();
+  QCOMPARE(ours()->characterCount(), static_cast<int>(characters.size()));
+  for (int i = 0; i < characters.size(); ++i) {
+    QVERIFY2(ours()->text(i, i + 1).toUcs4() == QList<uint>{characters.at(i)},
+             qPrintable(QStringLiteral("character %1 reads %2 in %3")
+                            .arg(i)
+                            .arg(QTest::toString(ours()->text(i, i + 1)), QTest::toString(now))));
+  }
 }
 
 // The box's own font as the window sets it, and the colours it draws with.

@@ -1,0 +1,14 @@
+// The text boxes' accessibility events, with their positions in characters.
+#pragma once
+
+// Installs, once, the handler of accessibility events that converts the
+// program's text boxes' (TextBox) text events to characters, as
+// AccessibleTextBox answers, before Qt hands them on to its AT-SPI bridge or
+// to the handler installed before it. Every other event passes unchanged.
+//
+// Qt's text box reports an edit with its position in UTF-16 code units, and
+// the bridge sends that position on as AT-SPI's offset, in characters, on
+// every Qt 6 up to 6.11 (not reported). The length of inserted text is the
+// one thing the bridge counts itself, in code units; an insertion with
+// characters beyond U+FFFF keeps that count.
+void InstallTextEventConversion();
