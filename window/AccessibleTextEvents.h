@@ -7,8 +7,9 @@
 // to the handler installed before it. Every other event passes unchanged.
 //
 // Qt's text box reports an edit with its position in UTF-16 code units, and
-// the bridge sends that position on as AT-SPI's offset, in characters, on
-// every Qt 6 up to 6.11 (not reported). The length of inserted text is the
-// one thing the bridge counts itself, in code units; an insertion with
+// the bridge sends that position on as AT-SPI's offset, which counts
+// characters (not reported; seen on Qt 6.4.2 and 6.8.2, and so in Qt 6.11's
+// sources, hence no version gate). The length of inserted text is the one
+// thing the bridge counts itself, in code units; an insertion with
 // characters beyond U+FFFF keeps that count.
 void InstallTextEventConversion();

@@ -12,11 +12,12 @@ class QTextDocument;
 // A character beyond U+FFFF is two code units to Qt (a surrogate pair) and
 // one character to AT-SPI; every other character is one to both.
 //
-// Qt's accessible text interfaces and its AT-SPI bridge hand screen readers
-// Qt's positions as they are, on every Qt 6 up to 6.11 (not reported): with
-// "😀😀abc" they report 7 characters, a caret at 7 after "c", and halves of
-// a surrogate pair for the characters at 0 to 3. An interface that answers in
-// characters converts with this.
+// Qt's accessible text interfaces give Qt's positions, and its AT-SPI bridge
+// sends them on as they are, converting nothing either way (not reported;
+// seen on Qt 6.4.2 and 6.8.2, and so in Qt 6.11's sources, hence no version
+// gate): with "😀😀abc" a screen reader reads 7 characters, a caret at 7
+// after "c", and halves of a surrogate pair for the characters at 0 to 3. An
+// interface that answers in characters converts with this.
 //
 //   CharacterOffsets* offsets = CharacterOffsets::of(document);
 //   int caret = offsets->toCharacters(cursor.position());
