@@ -8,8 +8,8 @@
 //
 // Qt's text box reports an edit with its position in UTF-16 code units, and
 // the bridge sends that position on as AT-SPI's offset, which counts
-// characters (not reported; seen on Qt 6.4.2 and 6.8.2, and so in Qt 6.11's
-// sources, hence no version gate). The length of inserted text is the one
+// characters (not reported; seen on Qt 6.4.2, and so do the bridge's sources
+// of 6.6 and 6.11, hence no version gate). The length of inserted text is the one
 // thing the bridge counts itself, in code units; an insertion with
 // characters beyond U+FFFF keeps that count.
 void InstallTextEventConversion();

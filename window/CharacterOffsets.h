@@ -12,10 +12,10 @@ class QTextDocument;
 // A character beyond U+FFFF is two code units to Qt (a surrogate pair) and
 // one character to AT-SPI; every other character is one to both.
 //
-// Qt's accessible text interfaces give Qt's positions, and its AT-SPI bridge
-// sends them on as they are, converting nothing either way (not reported;
-// seen on Qt 6.4.2 and 6.8.2, and so in Qt 6.11's sources, hence no version
-// gate): with "😀😀abc" a screen reader reads 7 characters, a caret at 7
+// Qt's accessible text interfaces give Qt's positions (not reported; seen on
+// Qt 6.4.2 and 6.8.2), and its AT-SPI bridge sends them on as they are,
+// converting nothing either way (seen on 6.4.2; so do the bridge's sources
+// of 6.6 and 6.11), hence no version gate: with "😀😀abc" a screen reader reads 7 characters, a caret at 7
 // after "c", and halves of a surrogate pair for the characters at 0 to 3. An
 // interface that answers in characters converts with this.
 //
