@@ -24,8 +24,14 @@ struct Answer {
   bool operator==(const Answer&) const = default;
 };
 
+// The text as Qt Test prints it, with escapes.
+QString Shown(const QString& text) {
+  const std::unique_ptr<char[]> shown(QTest::toString(text));
+  return QString::fromUtf8(shown.get());
+}
+
 QString Describe(const Answer& a) {
-  return QStringLiteral("(%1, %2, %3)").arg(QTest::toString(a.text)).arg(a.start).arg(a.end);
+  return QStringLiteral("(%1, %2, %3)").arg(Shown(a.text)).arg(a.start).arg(a.end);
 }
 
 enum class Call { At, Before, After };
@@ -508,7 +514,7 @@ void AccessibleTextBoxTest::charactersFollowEdits() {
     QVERIFY2(ours()->text(i, i + 1).toUcs4() == QList<uint>{characters.at(i)},
              qPrintable(QStringLiteral("character %1 reads %2 in %3")
                             .arg(i)
-                            .arg(QTest::toString(ours()->text(i, i + 1)), QTest::toString(now))));
+                            .arg(Shown(ours()->text(i, i + 1)), Shown(now))));
   }
 }
 
