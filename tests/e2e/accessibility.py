@@ -2,7 +2,7 @@
 
 Checks the frame, the text box by its accessible name with its text, the File
 menu with its two items in order and their shortcuts (the key binding in the
-"mnemonic;path;accelerator" form), every text call at offsets outside, within
+"mnemonic;path;accelerator" form), the text's font and colours, every text call at offsets outside, within
 and past the text of the opening window, each answering within a deadline,
 after which the window still repaints and takes a key, offsets, counts, the
 caret, selections and text-changed events in characters with emoji, a
@@ -162,6 +162,21 @@ def check_text_calls(text_box):
              "the window to repaint after the key", 5)
     print(f"{answered} boundary calls at offsets -2 to 2^31-1 answered within "
           f"{CALL_DEADLINE_MS} ms; the window then repainted and took a key")
+
+
+def check_attributes(text_box):
+    """The opening text's attributes: the box's font as set, and its colours."""
+    attributes, start, end = text_box.queryText().getAttributeRun(3, False)
+    if isinstance(attributes, str):
+        attributes = [pair.strip() for pair in attributes.split(";") if pair.strip()]
+    found = dict(pair.split(":", 1) for pair in attributes)
+    expected = {"family-name": '"Times New Roman"', "size": "14.25", "style": "normal",
+                "fg-color": "0,0,0", "bg-color": "255,255,255", "vertical-align": "baseline",
+                "justification": "left"}
+    if found != expected or (start, end) != (0, 8):
+        fail(f"the opening text's attributes read {found} from {start} to {end}, "
+             f"not {expected} from 0 to 8")
+    print(f"attributes: {found}")
 
 
 def check_characters(text_box):
@@ -338,6 +353,7 @@ def check_overflow_report(app, text_box, encrypt_keys):
 def main():
     app = wait_for(application, "accessible application 'morvane2'")
     text_box = check_window(app)
+    check_attributes(text_box)
     check_text_calls(text_box)
     check_characters(text_box)
     check_character_extents(text_box)
