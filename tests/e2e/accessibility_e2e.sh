@@ -22,5 +22,5 @@ dbus-run-session -- bash -c '
   wait_for_exit "the program"
 ' bash "$here" "$program" "$encrypt_keys" 2>"$work/session.log" || { cat "$work/session.log" >&2; exit 1; }
 echo "PASS: AT-SPI sees the window, the text box, the File menu, the text's font and colours," \
-  "every text call answered in time, offsets in characters, character extents where drawn, the context menu of Shift+F10 and" \
-  "the overflow report"
+  "every text call answered in time, offsets in characters, character extents where drawn," \
+  "the context menu of Shift+F10 and the overflow report"
