@@ -58,11 +58,23 @@ copy_at() {
   read_clipboard
 }
 # Presses Ctrl at the places of the letters given, then copies the text and
-# compares it with the last argument. Usage: expect_at LETTER... EXPECTED
+# compares it with the last argument. Where they paste, the copy follows at
+# once, and its end is seen as the program's taking the clipboard from xclip,
+# which must own it before: the program pastes before it handles the next
+# key, and a marker put on the clipboard meanwhile is what a slow program
+# would paste. Usage: expect_at LETTER... EXPECTED
 expect_at() {
   local expected=${*: -1} shown
-  press_at "${@:1:$#-1}"
-  shown=$(copy_at)
+  if [[ " ${*:1:$#-1} " == *" v "* ]]; then
+    program_owns_clipboard && fail "$layout: the program owns the clipboard it is to paste from"
+    press_at "${@:1:$#-1}" a c
+    wait_until 10 "Ctrl at ${*:1:$#-1}, then at A and C, to paste and copy under $layout" \
+      program_owns_clipboard
+    shown=$(read_clipboard)
+  else
+    press_at "${@:1:$#-1}"
+    shown=$(copy_at)
+  fi
   [ "$shown" = "$expected" ] || fail "$layout: after Ctrl at ${*:1:$#-1} the text is '$shown'," \
     "not '$expected'"
 }
@@ -77,8 +89,12 @@ for layout in ru:у gr:ε il:ק ara:ث; do
   expect_at a v "attack at dawn"
   expect_at e "MCGGDUDBQYRDOR"
   expect_at d "ATTACK AT DAWN"
+  set_clipboard "(clipboard before the cut)"
   press_at a x
+  wait_until 10 "Ctrl at the places of A and X to cut under $layout" program_owns_clipboard
   clipboard_holds "ATTACK AT DAWN" || fail "$layout: Ctrl at X cut '$(read_clipboard)'"
+  # The cut text again, from xclip, for the pastes to be seen.
+  set_clipboard "ATTACK AT DAWN"
   expect_at v v "ATTACK AT DAWNATTACK AT DAWN"
   expect_at z "ATTACK AT DAWN"
   xdotool key "${place[e]}"
