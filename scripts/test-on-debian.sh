@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Proves the README's commands on a fresh Debian machine: a new copy of a
 # pristine minbase root (debootstrap --variant=minbase, git and
-# ca-certificates added; made once and cached) gets a clone of HEAD, runs the
-# test command there, then the package command, installs the package with apt
-# and checks that the installed program opens its window and closes with
-# status 0. Private mount and process namespaces keep what it mounts and
-# starts from outliving it. Not part of the test suite: run it as root.
-# The .deb files a run downloads are kept for the next run of that release
-# (apt takes a kept file only when it matches the signed index, as it would a
-# download); the root itself is new each time.
+# ca-certificates added; cached, and made again once a week old) gets a
+# clone of HEAD, runs the test command there, then the package command,
+# installs the package with apt and checks that the installed program opens
+# its window and closes with status 0. Private mount and process namespaces
+# keep what it mounts and starts from outliving it. Not part of the test
+# suite: run it as root. The .deb files a run downloads are kept for the
+# next run of that release (apt takes a kept file only when it matches the
+# signed index, as it would a download); the root itself is new each time.
 # Usage: scripts/test-on-debian.sh bookworm|trixie|forky|sid
 # Environment: MORVANE_ROOTS, where the pristine roots, the kept .deb files
 # and the runs live (default /var/cache/morvane2-roots); KEEP=1 keeps a
@@ -24,7 +24,9 @@ debs=$roots/$release.debs
 mirror=http://deb.debian.org/debian
 start=$(date +%s)
 
-if [ ! -x "$pristine/bin/bash" ]; then
+# A fresh machine starts from the release as it is today: a pristine root a
+# week old is made again.
+if [ ! -x "$pristine/bin/bash" ] || [ -n "$(find "$pristine" -maxdepth 0 -mtime +6)" ]; then
   "$repo/scripts/install-deps.sh" debian
   mkdir -p "$roots"
   rm -rf --one-file-system "$pristine.new"
@@ -45,7 +47,11 @@ if [ ! -x "$pristine/bin/bash" ]; then
   case "$release" in forky | sid)
     echo 'Acquire::Check-Valid-Until "false";' >"$pristine.new/etc/apt/apt.conf.d/80valid-until" ;;
   esac
-  mv "$pristine.new" "$pristine"
+  rm -rf --one-file-system "$pristine.old"
+  [ ! -e "$pristine" ] || mv -T "$pristine" "$pristine.old"
+  mv -T "$pristine.new" "$pristine"
+  touch "$pristine"
+  rm -rf --one-file-system "$pristine.old"
 fi
 
 root=$roots/runs/$release-$(date -u +%Y%m%dT%H%M%SZ)-$$
