@@ -9,6 +9,8 @@ set -euo pipefail
 here=$(dirname "$0")
 build=${1:-"$here/../build/release"}
 bench="$build/bench/window_command_bench"
+# A benchmark takes the time it takes; lib.sh gives a test 300 s.
+export MORVANE_TEST_SECONDS=${MORVANE_TEST_SECONDS:-3600}
 source "$here/../tests/e2e/lib.sh"
 begin_x_session
 

@@ -23,3 +23,6 @@ set(MORVANE_QT_TEST_ENVIRONMENT
   DESKTOP_SESSION=unset:
   KDE_FULL_SESSION=unset:
   GNOME_DESKTOP_SESSION_ID=unset:)
+
+# The command that runs a test in a home, cache and runtime folder of its own.
+set(MORVANE_PRIVATE_HOME bash ${PROJECT_SOURCE_DIR}/tests/support/private_home.sh)

@@ -52,7 +52,7 @@ Announcement::~Announcement() {
 }
 
 void Announcement::announceReplacement(const QString& done, const QString& text) {
-  if (QAccessible::isActive()) announce(ReplacementMessage(done, text));
+  if (QAccessible::isActive()) announce(replacementMessage(done, text));
 }
 
 void Announcement::announce(const QString& message) {
@@ -70,7 +70,7 @@ void Announcement::announce(const QString& message) {
 #endif
 }
 
-QString Announcement::ReplacementMessage(const QString& done, const QString& text) {
+QString Announcement::replacementMessage(const QString& done, const QString& text) {
   QString beginning = text.left(MaxBeginning + 1);
   const qsizetype sentenceEnd = beginning.indexOf(QRegularExpression(QStringLiteral("[.?!]")));
   if (sentenceEnd >= 0 && sentenceEnd < MaxBeginning) {

@@ -25,8 +25,15 @@ class Announcement : public QObject {
   //   announceReplacement("Decrypted", "HI. THERE") says "Decrypted. HI."
   void announceReplacement(const QString& done, const QString& text);
 
+  // The words announceReplacement says, whether or not anyone listens: the
+  // beginning is cut after the first of ".?!" within 80 characters, or else
+  // at the last space within 80 (at 80 where there is none), and trimmed;
+  // an empty beginning leaves the command's word alone.
+  //   replacementMessage("Decrypted", "HI THERE. HOW ARE YOU?") == "Decrypted. HI THERE."
+  //   replacementMessage("Encrypted", "   ") == "Encrypted."
+  [[nodiscard]] static QString replacementMessage(const QString& done, const QString& text);
+
  private:
-  [[nodiscard]] static QString ReplacementMessage(const QString& done, const QString& text);
   void announce(const QString& message);
 
   QWidget* window;

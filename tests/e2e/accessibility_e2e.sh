@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The running program as a screen reader sees it, through AT-SPI in a private
-# D-Bus session. Usage: accessibility_e2e.sh PROGRAM
+# D-Bus session of its own. Usage: accessibility_e2e.sh PROGRAM
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,18 +8,14 @@ source "$here/lib.sh"
 begin_x_session
 encrypt_keys=$(key_codes ctrl+e)
 
-# Inside the session: the program, its window focused for the keys the check
-# sends, the check, then a close request and the program's exit status.
-dbus-run-session -- bash -c '
-  set -euo pipefail
-  source "$1/lib.sh"
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2" &
-  app_pid=$!
-  window=$(wait_for_window) || fail "no window"
-  focus_window "$window"
-  /usr/bin/python3 "$1/accessibility.py" "$3" || { kill "$app_pid"; exit 1; }
-  close_window "$window"
-  wait_for_exit "the program"
-' bash "$here" "$program" "$encrypt_keys" 2>"$work/session.log" || { cat "$work/session.log" >&2; exit 1; }
+start_session_bus
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/program.log" &
+app_pid=$!
+window=$(wait_for_window) || fail "no window: $(cat "$work/program.log")"
+focus_window "$window"
+note_step "the AT-SPI checks"
+/usr/bin/python3 "$here/accessibility.py" "$encrypt_keys" || fail "the AT-SPI checks failed"
+close_window "$window"
+wait_for_exit "the program"
 echo "PASS: AT-SPI sees the window, the text box, the File menu, character extents where drawn," \
   "the context menu of Shift+F10 and the overflow report"

@@ -40,15 +40,18 @@ cpu_percent() {
     'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
 
-# Waits, for at most SECONDS seconds, until the program has used no CPU for
-# 0.3 s, and prints the seconds that took. While a long paint runs the screen
+# Waits until the program has used no CPU for 0.3 s, and prints the seconds
+# that took; fails when it is still busy after SECONDS seconds. While a long paint runs the screen
 # stays still, so a still screen alone does not show that the program is done.
 wait_quiet() {
-  local start=$EPOCHREALTIME deadline=$((SECONDS + $1)) before
-  while [ "$SECONDS" -lt "$deadline" ]; do
+  local start=$EPOCHREALTIME end before
+  end=$(wait_end "$1")
+  note_step "the program to go quiet after the scroll"
+  while :; do
     before=$(ticks)
     sleep 0.3
     [ "$(ticks)" -ne "$before" ] || break
+    [ "$EPOCHSECONDS" -lt "$end" ] || fail "the program was still busy $1 s after the scroll"
   done
   awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'
 }

@@ -4,42 +4,133 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The test's deadline, in seconds since the epoch: every wait ends by it, so
+# that a test that runs out of time names the step it was waiting for rather
+# than being killed by CTest. CTest passes the seconds a test may take, less
+# a margin, in MORVANE_TEST_SECONDS; a script run by hand gets 300 s. It is
+# exported, so that a script the test runs in a session of its own keeps it.
+: "${MORVANE_TEST_DEADLINE:=$((EPOCHSECONDS + ${MORVANE_TEST_SECONDS:-300}))}"
+export MORVANE_TEST_DEADLINE
+
 # Makes a scratch folder, $work, sets the environment the tests rely on and
 # starts a private X server; folder and server go when the script exits, and
 # so does the program if it still runs ($app_pid).
 begin_x_session() {
   work=$(mktemp -d)
-  trap 'kill "${app_pid:-}" 2>/dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+  trap 'end_x_session' EXIT
   set_test_environment
+  start_watchdog
   start_xvfb
 }
 
-# What the tests see does not depend on the desktop they are started from: the
-# X11 platform, the Fusion style, no scale factor (a test that scales sets its
-# own), a fixed locale, no desktop's theme, input method or user settings.
+end_x_session() {
+  kill "${app_pid:-}" "${bus_pid:-}" 2>/dev/null || true
+  stop_watchdog
+  stop_xvfb
+  rm -rf "$work"
+}
+
+# What the tests see does not depend on the desktop they are started from nor
+# on the tests that run beside them: the X11 platform, the Fusion style, no
+# scale factor (a test that scales sets its own), a fixed locale, no desktop's
+# theme, input method, session bus or user settings, and folders of the
+# test's own for what a user's home, cache and runtime folder would hold. The
+# runtime folder is where D-Bus's accessibility bus and a compositor put their
+# sockets; with none set, the accessibility bus takes ~/.cache/at-spi/bus, one
+# path that every test's bus would replace.
 set_test_environment() {
   local name
   for name in $(compgen -e); do
     case $name in
       QT_* | LC_* | LANGUAGE | DISPLAY | XAUTHORITY | WAYLAND_* | XDG_SESSION_* | \
         XDG_CURRENT_DESKTOP | DESKTOP_SESSION | KDE_* | GNOME_* | GTK_* | GDK_* | XMODIFIERS | \
-        XCURSOR_* | XDG_CONFIG_DIRS | XDG_DATA_DIRS) unset "$name" ;;
+        XCURSOR_* | XDG_CONFIG_DIRS | XDG_DATA_DIRS | XDG_STATE_HOME | DBUS_SESSION_BUS_ADDRESS | \
+        AT_SPI_* | SESSION_MANAGER | SWAYSOCK | I3SOCK) unset "$name" ;;
     esac
   done
   export QT_QPA_PLATFORM=xcb QT_STYLE_OVERRIDE=Fusion LANG=C.UTF-8 LC_ALL=C.UTF-8
-  # Empty folders instead of the user's own settings, fonts and icons.
-  mkdir "$work/config" "$work/data"
-  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+  mkdir -m 700 "$work/home" "$work/cache" "$work/config" "$work/data" "$work/state" \
+    "$work/runtime" "$work/tmp"
+  export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" \
+    XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" \
+    TMPDIR="$work/tmp"
 }
 
-# Runs a check until it succeeds, a few times a second; after SECONDS fails the
-# test with "timed out waiting for WHAT". Usage: wait_until SECONDS WHAT CHECK...
+# Starts a D-Bus session bus of the test's own, as a desktop has one, with its
+# socket in the test's runtime folder, and exports its address; it ends with
+# the test, and with it the accessibility bus it starts on demand. Start it
+# once the X server runs: the accessibility bus announces itself on the
+# display it finds.
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+    --print-address=3 3>"$work/bus-address" 2>"$work/dbus.log" &
+  bus_pid=$!
+  wait_until 10 "the D-Bus session bus to start" bus_started
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+bus_started() {
+  [ -s "$work/bus-address" ] && return 0
+  kill -0 "$bus_pid" 2>/dev/null || fail "the D-Bus session bus did not start: $(cat "$work/dbus.log")"
+  return 1
+}
+
+# Ends the test at its deadline, should a step outlast it without a wait of
+# its own ending first, naming the last step a wait began.
+start_watchdog() {
+  local script=$$
+  (
+    # The sleep holds none of the test's output open, which CTest reads to
+    # its end, and ends with the watchdog.
+    sleep $((MORVANE_TEST_DEADLINE - EPOCHSECONDS + 5)) </dev/null >/dev/null 2>&1 &
+    trap 'kill $!; exit 0' TERM
+    wait $!
+    echo "FAIL: the test's deadline passed during: $(cat "$work/step" 2>/dev/null || echo "its start")" >&2
+    pkill -TERM -P "$script"
+    kill -TERM "$script" 2>/dev/null
+  ) &
+  watchdog_pid=$!
+  trap 'exit 1' TERM
+}
+
+stop_watchdog() { kill "${watchdog_pid:-}" 2>/dev/null || true; }
+
+# The end of a wait of SECONDS seconds begun now, in seconds since the epoch:
+# at most the test's deadline.
+wait_end() {
+  local end=$((EPOCHSECONDS + $1))
+  echo $((end < MORVANE_TEST_DEADLINE ? end : MORVANE_TEST_DEADLINE))
+}
+
+# Prints the seconds left until END (from wait_end) and notes WHAT as the
+# step; fails naming WHAT when none are left. Usage: seconds_left END WHAT
+seconds_left() {
+  note_step "$2"
+  [ "$1" -gt "$EPOCHSECONDS" ] || fail "the test's deadline passed before waiting for $2"
+  echo $(($1 - EPOCHSECONDS))
+}
+
+# Fails the test for a wait that ran out at END (from wait_end) while
+# waiting for WHAT. Usage: wait_ran_out SECONDS END WHAT
+wait_ran_out() {
+  [ "$2" -lt "$MORVANE_TEST_DEADLINE" ] || fail "the test's deadline passed waiting for $3"
+  fail "timed out after $1 s waiting for $3"
+}
+
+# Notes the step that begins, for the watchdog to name.
+note_step() { [ -z "${work:-}" ] || printf '%s\n' "$1" >"$work/step" 2>/dev/null || true; }
+
+# Runs a check until it succeeds, a few times a second; after SECONDS, or at
+# the test's deadline, fails the test naming WHAT. Usage: wait_until SECONDS WHAT CHECK...
 wait_until() {
   local seconds=$1 what=$2
   shift 2
-  local deadline=$((SECONDS + seconds))
+  local end
+  end=$(wait_end "$seconds")
+  note_step "$what"
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "timed out after ${seconds} s waiting for $what"
+    [ "$EPOCHSECONDS" -lt "$end" ] || wait_ran_out "$seconds" "$end" "$what"
     sleep 0.05
   done
 }
@@ -62,7 +153,9 @@ stop_xvfb() { kill "$xvfb_pid" 2>/dev/null || true; }
 
 # Waits for the visible top-level window titled "Morvane 2" and prints its id.
 wait_for_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
+  local seconds
+  seconds=$(seconds_left "$(wait_end 30)" "the window to show") || return
+  timeout "$seconds" xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
 }
 
 # Prints the keycodes of each key or chord given (xdotool's names: F10,
@@ -108,7 +201,10 @@ focus_window() {
 }
 
 # Asks the window to close, as a window manager's close button does.
-close_window() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1"; }
+close_window() {
+  note_step "the close request to window $1"
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$1"
+}
 
 # Prints the stacks of the running program's threads; where gdb may not
 # attach (a kernel that lets only a parent trace), each thread's name and
@@ -135,25 +231,20 @@ mapped_windows() {
   } | sort -u
 }
 
-# Waits for the program ($app_pid) to end after a close request; fails unless
-# it ends within 20 s with status 0, saying whether its windows still show and
-# what its threads wait in. On a loaded machine Qt's X11 platform can lose a
-# close request (a bare QMainWindow loses about one in 30 under twice as many
-# busy loops as cores), as a user would find a click on the close button
-# lost: a window still shown 5 s on is asked again, and the test says so.
+# Waits for the program ($app_pid) to end after its one close request; fails
+# unless it ends within 20 s with status 0, saying whether its windows still
+# show and what its threads wait in. A close request is not asked twice: a
+# program that a window manager's close button does not end is a fault.
 # Usage: wait_for_exit WHAT
 wait_for_exit() {
-  local status=0 shown waited=0 each
-  until timeout 5 tail --pid="$app_pid" -s 0.05 -f /dev/null; do
-    waited=$((waited + 5))
-    shown=$(mapped_windows)
-    [ "$waited" -lt 20 ] ||
-      fail "$1 did not end within 20 s of the close request (windows still shown: $(wc -w <<<"$shown")); its threads:"$'\n'"$(thread_stacks)"
-    for each in $shown; do
-      echo "$1 still shows window $each $waited s after the close request: asking again" >&2
-      close_window "$each"
-    done
-  done
+  local status=0 seconds end
+  end=$(wait_end 20)
+  seconds=$(seconds_left "$end" "$1 to end after the close request")
+  if ! timeout "$seconds" tail --pid="$app_pid" -s 0.05 -f /dev/null; then
+    [ "$end" -lt "$MORVANE_TEST_DEADLINE" ] || echo "(the test's deadline passed)" >&2
+    fail "$1 did not end within $seconds s of the close request (windows still shown:" \
+      "$(mapped_windows | wc -w)); its threads:"$'\n'"$(thread_stacks)"
+  fi
   wait "$app_pid" || status=$?
   app_pid=
   [ "$status" -eq 0 ] || fail "$1 ended with status $status"
@@ -214,11 +305,13 @@ expect_after_key() {
 
 # Waits until the text box holds what is expected. Usage: expect_text EXPECTED [WHEN]
 expect_text() {
-  local expected=$1 when=${2:-now} shown="" deadline=$((SECONDS + 10))
+  local expected=$1 when=${2:-now} shown="" end
+  end=$(wait_end 10)
   while :; do
+    note_step "$when the text to be '$expected'"
     shown=$(copy_text)
     [ "$shown" = "$expected" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || fail "$when the text is '$shown', not '$expected'"
+    [ "$EPOCHSECONDS" -lt "$end" ] || fail "$when the text is '$shown', not '$expected'"
     sleep 0.05
   done
 }
@@ -229,16 +322,18 @@ expect_text() {
 still_screenshot() {
   local window=$1 file=$2
   shift 2
-  local grab="$work/grab.ppm" last="$work/grab-last.ppm" deadline=$((SECONDS + 10))
+  local grab="$work/grab.ppm" last="$work/grab-last.ppm" end
+  end=$(wait_end 10)
   rm -f "$last"
+  note_step "a still picture of window $window for $(basename "$file")"
   while :; do
     import -window "$window" "$grab"
     if [ -f "$last" ] && cmp -s "$grab" "$last" && { [ $# -eq 0 ] || "$@" "$grab"; }; then
       convert "$grab" "$file"
       return 0
     fi
-    [ "$SECONDS" -lt "$deadline" ] ||
-      fail "in 10 s window $window showed no still picture${1:+ that $1 accepts} for $(basename "$file")"
+    [ "$EPOCHSECONDS" -lt "$end" ] ||
+      fail "by $(date -d "@$end" +%T) window $window showed no still picture${1:+ that $1 accepts} for $(basename "$file")"
     mv "$grab" "$last"
     sleep 0.05
   done

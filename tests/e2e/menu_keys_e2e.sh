@@ -8,16 +8,15 @@
 # Adwaita and Adwaita-Dark (adwaita-qt6) must be among the styles.
 # Usage: menu_keys_e2e.sh PROGRAM
 set -euo pipefail
-# A D-Bus session of the test's own, as a desktop has one: some styles ask it
-# for their settings, and without one libdbus would try to launch one. The
-# program's accessibility is on, so that the test sees when Qt takes the
-# window for active.
-[ -n "${MENU_KEYS_TEST_SESSION:-}" ] ||
-  MENU_KEYS_TEST_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 begin_x_session
+# A D-Bus session of the test's own, as a desktop has one: some styles ask it
+# for their settings, and without one libdbus would try to launch one. The
+# program's accessibility is on, so that the test sees when Qt takes the
+# window for active.
+start_session_bus
 
 # Qt names the installed styles when asked for one it does not have.
 styles=$(QT_STYLE_OVERRIDE=no-such-style timeout 10 "$program" 2>&1 >/dev/null |

@@ -15,24 +15,20 @@ begin_x_session
 # date first, so that every write the trace shows is the program's own.
 fc-cache
 
-dbus-run-session -- bash -c '
-  set -euo pipefail
-  source "$1/lib.sh"
-  echo "$DBUS_SESSION_BUS_ADDRESS" >"$3/bus"
-  # LeakSanitizer cannot run under ptrace; a sanitized build skips it here.
-  ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat,creat,socket,connect -o "$3/trace" "$2" 2>/dev/null &
-  app_pid=$!
-  window=$(wait_for_window) || fail "no window"
-  focus_window "$window"
-  paste_text "attack at dawn"
-  expect_after_key ctrl+e "MCGGDUDBQYRDOR"
-  expect_after_key ctrl+d "ATTACK AT DAWN"
-  close_window "$window"
-  wait_for_exit "the traced program"
-' bash "$here" "$program" "$work"
+start_session_bus
+# LeakSanitizer cannot run under ptrace; a sanitized build skips it here.
+ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=open,openat,creat,socket,connect -o "$work/trace" "$program" 2>/dev/null &
+app_pid=$!
+window=$(wait_for_window) || fail "no window"
+focus_window "$window"
+paste_text "attack at dawn"
+expect_after_key ctrl+e "MCGGDUDBQYRDOR"
+expect_after_key ctrl+d "ATTACK AT DAWN"
+close_window "$window"
+wait_for_exit "the traced program"
 
 trace="$work/trace"
-bus_path=$(sed -n 's/^unix:path=\([^,]*\).*/\1/p; s/^unix:abstract=\([^,]*\).*/@\1/p' "$work/bus")
+bus_path=$(sed -n 's/^unix:path=\([^,]*\).*/\1/p' <<<"$DBUS_SESSION_BUS_ADDRESS")
 
 # Files opened for writing, /dev/null aside.
 writes=$(grep -E '(open|openat|creat)\(' "$trace" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND|creat\(' |

@@ -3,14 +3,16 @@
 # as its client, and the program's close through the compositor. Source it
 # after lib.sh, then call begin_wayland_session.
 
-# Polls a command until it succeeds, for at most 10 seconds.
+# Polls a command until it succeeds, for at most 10 seconds and not past the
+# test's deadline.
 poll() {
-  local _
-  for _ in $(seq 100); do
-    "$@" && return 0
+  local end
+  end=$(wait_end 10)
+  note_step "$*"
+  until "$@"; do
+    [ "$EPOCHSECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # Makes the scratch folder $work and the compositor's runtime folder $runtime
@@ -21,13 +23,20 @@ poll() {
 # when the script exits.
 begin_wayland_session() {
   work=$(mktemp -d)
-  runtime=$(mktemp -d)
   also_stop=()
   trap 'end_wayland_session' EXIT
+  # The script's own environment (locale, home, cache and runtime folders),
+  # as the X11 tests set theirs; the compositor and the clients get theirs below.
+  set_test_environment
+  start_watchdog
+  # The compositor's runtime folder, beside the clients' own.
+  runtime=$work/compositor
+  mkdir -m 700 "$runtime"
   # sway refuses to run as root; then it runs as nobody.
   local as_compositor=()
   if [ "$(id -u)" -eq 0 ]; then
     chown 65534:65534 "$runtime"
+    chmod 711 "$work"
     as_compositor=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   fi
   # Every window floats, so that it keeps the size it asks for.
@@ -50,10 +59,10 @@ CONFIG
   # The clients' environment, as the X11 tests set theirs
   # (set_test_environment) but for the platform. The socket's full path
   # reaches the compositor's folder; they keep their own.
-  mkdir -m 700 "$work/client-runtime" "$work/tmp" "$work/config" "$work/data"
-  client=(env -i PATH="$PATH" HOME="$HOME" LANG=C.UTF-8 LC_ALL=C.UTF-8 TMPDIR="$work/tmp"
-    QT_STYLE_OVERRIDE=Fusion XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-    XDG_RUNTIME_DIR="$work/client-runtime" WAYLAND_DISPLAY="$socket")
+  client=(env -i PATH="$PATH" HOME="$HOME" LANG=C.UTF-8 LC_ALL=C.UTF-8 TMPDIR="$TMPDIR"
+    QT_STYLE_OVERRIDE=Fusion XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_DATA_HOME="$XDG_DATA_HOME"
+    XDG_CACHE_HOME="$XDG_CACHE_HOME" XDG_STATE_HOME="$XDG_STATE_HOME"
+    XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" WAYLAND_DISPLAY="$socket")
   sanitizers=()
   local name
   for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
@@ -69,7 +78,8 @@ compositor_ready() {
 end_wayland_session() {
   kill -9 ${app_pid:-} 2>/dev/null || true
   kill "${also_stop[@]}" ${sway_pid:-} 2>/dev/null || true
-  rm -rf "$work" "$runtime"
+  stop_watchdog
+  rm -rf "$work"
 }
 
 # Starts the program on Wayland, through the command given first if any

@@ -11,18 +11,18 @@ set -euo pipefail
 program=$1
 work=$(mktemp -d)
 trap 'kill ${pid:-} 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime" # a runtime folder that holds no socket
+mkdir -m 700 "$work/runtime" "$work/home" # a runtime folder that holds no socket
 ulimit -c 0 # Qt aborts in its own report; no core files
 [ ! -e /tmp/.X11-unix/X9999 ] || { echo "FAIL: an X server listens on :9999 here" >&2; exit 1; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Runs the program with the given arguments in an environment of PATH, HOME,
-# the empty runtime folder and the given variables only, with a sanitized
+# Runs the program with the given arguments in an environment of PATH, an
+# empty home, the empty runtime folder and the given variables only, with a sanitized
 # build's options passed on; sets status, out and err.
 # Usage: run "NAME=VALUE ..." [ARGUMENT...]
 run() {
-  local kept=("PATH=$PATH" "HOME=$HOME" "XDG_RUNTIME_DIR=$work/runtime") variables
+  local kept=("PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/runtime") variables
   read -ra variables <<<"${1//,/ }"
   shift
   for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
@@ -80,7 +80,7 @@ QT_QPA_PLATFORM=bogus,DISPLAY=:9999 - qt
 ROWS
 # Qt falls back from a platform it lacks to the next one and warns, as the
 # program starts; the warning is on stderr while the program runs.
-env -i PATH="$PATH" HOME="$HOME" XDG_RUNTIME_DIR="$work/runtime" "QT_QPA_PLATFORM=nowhere;offscreen" \
+env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "QT_QPA_PLATFORM=nowhere;offscreen" \
   "$program" >"$work/out" 2>"$work/err" </dev/null &
 pid=$!
 warning='Could not find the Qt platform plugin "nowhere"'
