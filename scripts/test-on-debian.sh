@@ -47,6 +47,8 @@ if [ ! -x "$pristine/bin/bash" ] || [ -n "$(find "$pristine" -maxdepth 0 -mtime 
   case "$release" in forky | sid)
     echo 'Acquire::Check-Valid-Until "false";' >"$pristine.new/etc/apt/apt.conf.d/80valid-until" ;;
   esac
+  # What debootstrap downloaded is installed already.
+  rm -f "$pristine.new"/var/cache/apt/archives/*.deb
   rm -rf --one-file-system "$pristine.old"
   [ ! -e "$pristine" ] || mv -T "$pristine" "$pristine.old"
   mv -T "$pristine.new" "$pristine"
@@ -60,7 +62,7 @@ cp -a "$pristine" "$root"
 # The root gets its own links to the kept files: apt in a run locks and
 # cleans only its own folder, and runs side by side share nothing.
 mkdir -p "$debs"
-find "$debs" -maxdepth 1 -name '*.deb' -exec ln -t "$root/var/cache/apt/archives" {} +
+find "$debs" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # As in any chroot, package scripts start no services.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
