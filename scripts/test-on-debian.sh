@@ -63,6 +63,9 @@ cp -a "$pristine" "$root"
 # cleans only its own folder, and runs side by side share nothing.
 mkdir -p "$debs"
 find "$debs" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
+# Package lists come from the run's own apt-get update, never the pristine
+# root's of the day it was made.
+find "$root/var/lib/apt/lists" -maxdepth 1 -type f -delete
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # As in any chroot, package scripts start no services.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
@@ -104,8 +107,8 @@ unshare --mount --pid --fork --kill-child=SIGKILL --propagation private -- bash 
 ' bash "$root" "$inside" </dev/null || status=$?
 
 # What apt downloaded joins the kept files; what it can no longer download
-# (an older version) leaves them. Without the run's package lists, which a
-# run that failed early may not have, nothing is pruned.
+# (an older version) leaves them. A run that failed before its apt-get update
+# has no package lists, and prunes nothing.
 archives=$root/var/cache/apt/archives
 if compgen -G "$root/var/lib/apt/lists/*_Packages" >/dev/null &&
   chroot "$root" apt-get autoclean -q >/dev/null; then
