@@ -3,7 +3,10 @@
 # - a command on the longest text against replacing the text box directly, in
 #   wall time (pinned to one core where taskset exists) and in instructions
 #   counted by callgrind, which do not depend on what else the machine does;
-# - start-up time and resident memory against a minimal program of the same shape.
+# - start-up time and resident memory against a minimal program of the same shape;
+# - the key across the commands' limit beside a stock text box's
+#   (limit_key_bench.sh), and the layout cost around the longest run a
+#   paragraph wraps at word boundaries with (wrap_bound_bench).
 # Usage: bench/window_bench.sh [release build directory]
 set -euo pipefail
 here=$(dirname "$0")
@@ -33,3 +36,6 @@ for index in "${!paths[@]}"; do
 done
 
 /usr/bin/python3 "$here/startup_bench.py" 20 "$build/window/morvane2" "$build/bench/minimal_window"
+
+bash "$here/limit_key_bench.sh" "$build"
+"${pin[@]}" "$build/bench/wrap_bound_bench" 2>/dev/null

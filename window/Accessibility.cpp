@@ -3,18 +3,19 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
 
 #include "window/AccessibleMenuItem.h"
 #include "window/AccessibleTextBox.h"
+#include "window/AccessibleTextEvents.h"
+#include "window/TextBox.h"
 
 namespace {
 
 // Qt asks with each class name of the object's class and its bases in turn,
 // most derived first, until a factory answers.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
-  if (className == QLatin1String("QPlainTextEdit"))
-    return new AccessibleTextBox(static_cast<QPlainTextEdit*>(object));
+  if (className == QLatin1String("TextBox"))
+    return new AccessibleTextBox(static_cast<TextBox*>(object));
   if (className == QLatin1String("QAction")) {
     auto* action = static_cast<QAction*>(object);
     if (action->shortcut().isEmpty() || action->menu()) return nullptr;
@@ -27,4 +28,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 }  // namespace
 
-void InstallAccessibleInterfaces() { QAccessible::installFactory(&Factory); }
+void InstallAccessibleInterfaces() {
+  QAccessible::installFactory(&Factory);
+  InstallTextEventConversion();
+}

@@ -1,18 +1,121 @@
 #include "window/AccessibleTextBox.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <algorithm>
 
+#include "window/CharacterOffsets.h"
+
+namespace {
+
+// Whether a QTextCursor takes the position: one inside the document, the
+// paragraph break Qt keeps at its end excluded.
+bool InDocument(const QTextDocument* document, int position) {
+  return position >= 0 && position < document->characterCount();
+}
+
+QString Rgb(const QColor& colour) {
+  return QStringLiteral("rgb(%1,%2,%3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+// A value in IAccessible2's attribute syntax, which the AT-SPI bridge reads:
+// quoted, with the separators escaped.
+QString Quoted(QString value) {
+  for (const QChar special : {u'\\', u':', u',', u'=', u';', u'"'})
+    value.replace(special, QStringLiteral("\\") + special);
+  return u'"' + value + u'"';
+}
+
+QString UnderlineStyle(QTextCharFormat::UnderlineStyle style) {
+  switch (style) {
+    case QTextCharFormat::SingleUnderline:
+      return QStringLiteral("solid");
+    case QTextCharFormat::DashUnderline:
+    case QTextCharFormat::DotLine:
+      return QStringLiteral("dash");
+    case QTextCharFormat::DashDotLine:
+      return QStringLiteral("dot-dash");
+    case QTextCharFormat::DashDotDotLine:
+      return QStringLiteral("dot-dot-dash");
+    case QTextCharFormat::WaveUnderline:
+    case QTextCharFormat::SpellCheckUnderline:
+      return QStringLiteral("wave");
+    default:
+      return {};
+  }
+}
+
+QString Alignment(Qt::Alignment alignment) {
+  switch (alignment & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify)) {
+    case Qt::AlignLeft:
+      return QStringLiteral("left");
+    case Qt::AlignRight:
+      return QStringLiteral("right");
+    case Qt::AlignHCenter:
+      return QStringLiteral("center");
+    case Qt::AlignJustify:
+      return QStringLiteral("justify");
+    default:
+      return {};
+  }
+}
+
+// The attributes of text in the format, in Qt's order and wording. Colours
+// the format does not set are the ones the text box draws with.
+QString FormatAttributes(const QTextCharFormat& format, const QTextBlock& block,
+                         const QPalette& palette) {
+  QString attributes;
+  const auto add = [&attributes](const char* name, const QString& value) {
+    attributes += QLatin1String(name) + u':' + value + u';';
+  };
+  const QFont font = format.font();
+  const QString family = font.families().value(0);
+  if (!family.isEmpty()) add("font-family", Quoted(family));
+  if (font.pointSizeF() > 0) add("font-size", QString::number(font.pointSizeF()) + "pt");
+  add("font-weight", font.weight() > QFont::Normal ? QStringLiteral("bold") : QStringLiteral("normal"));
+  add("font-style", font.style() == QFont::StyleItalic    ? QStringLiteral("italic")
+                    : font.style() == QFont::StyleOblique ? QStringLiteral("oblique")
+                                                          : QStringLiteral("normal"));
+  add("text-line-through-type", font.strikeOut() ? QStringLiteral("single") : QStringLiteral("none"));
+  QTextCharFormat::UnderlineStyle underline = format.underlineStyle();
+  if (underline == QTextCharFormat::NoUnderline && font.underline())
+    underline = QTextCharFormat::SingleUnderline;
+  if (const QString style = UnderlineStyle(underline); !style.isEmpty()) {
+    add("text-underline-style", style);
+    add("text-underline-type", QStringLiteral("single"));
+  }
+  if (block.textDirection() == Qt::RightToLeft) add("writing-mode", QStringLiteral("rl"));
+  const auto vertical = format.verticalAlignment();
+  add("text-position", vertical == QTextCharFormat::AlignSubScript     ? QStringLiteral("sub")
+                       : vertical == QTextCharFormat::AlignSuperScript ? QStringLiteral("super")
+                                                                       : QStringLiteral("baseline"));
+  const QBrush background = format.background();
+  add("background-color",
+      Rgb(background.style() == Qt::SolidPattern ? background.color() : palette.color(QPalette::Base)));
+  const QBrush foreground = format.foreground();
+  add("color",
+      Rgb(foreground.style() == Qt::SolidPattern ? foreground.color() : palette.color(QPalette::Text)));
+  if (const QString align = Alignment(block.blockFormat().alignment()); !align.isEmpty())
+    add("text-align", align);
+  return attributes;
+}
+
+}  // namespace
+
+// The converter takes in every edit from now on, so that it can tell what an
+// edit it hears of after the box's own receivers removed.
 AccessibleTextBox::AccessibleTextBox(QPlainTextEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    : QAccessibleWidget(edit, QAccessible::EditableText) {
+  CharacterOffsets::of(edit->document());
+}
 
 QPlainTextEdit* AccessibleTextBox::edit() const { return static_cast<QPlainTextEdit*>(widget()); }
+
+CharacterOffsets* AccessibleTextBox::offsets() const {
+  return CharacterOffsets::of(edit()->document());
+}
 
 QString AccessibleTextBox::text(QAccessible::Text t) const {
   if (t == QAccessible::Value) return edit()->toPlainText();
@@ -43,17 +146,40 @@ void* AccessibleTextBox::interface_cast(QAccessible::InterfaceType type) {
   return QAccessibleWidget::interface_cast(type);
 }
 
-QTextCursor AccessibleTextBox::cursorAt(int offset) const {
-  QTextCursor cursor(edit()->document());
-  cursor.setPosition(std::clamp(offset, 0, characterCount()));
+void AccessibleTextBox::moveTo(QTextCursor& cursor, int offset, QTextCursor::MoveMode mode) const {
+  const int position = offsets()->toPosition(offset);
+  if (InDocument(edit()->document(), position)) cursor.setPosition(position, mode);
+}
+
+QTextCursor AccessibleTextBox::caretAt(int offset) const {
+  QTextCursor cursor = edit()->textCursor();
+  moveTo(cursor, offset, QTextCursor::MoveAnchor);
   return cursor;
+}
+
+QString AccessibleTextBox::textBetween(std::pair<int, int> positions) const {
+  QTextCursor cursor(edit()->document());
+  cursor.setPosition(positions.first);
+  cursor.setPosition(positions.second, QTextCursor::KeepAnchor);
+  return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+QString AccessibleTextBox::answer(std::pair<int, int> positions, int* startOffset,
+                                  int* endOffset) const {
+  *startOffset = offsets()->toCharacters(positions.first);
+  *endOffset = offsets()->toCharacters(positions.second);
+  return textBetween(positions);
+}
+
+int AccessibleTextBox::clampedPosition(int offset) const {
+  return offsets()->toPosition(std::clamp(offset, 0, characterCount()));
 }
 
 void AccessibleTextBox::selection(int selectionIndex, int* startOffset, int* endOffset) const {
   const QTextCursor cursor = edit()->textCursor();
   const bool has = selectionIndex == 0 && cursor.hasSelection();
-  *startOffset = has ? cursor.selectionStart() : 0;
-  *endOffset = has ? cursor.selectionEnd() : 0;
+  *startOffset = has ? offsets()->toCharacters(cursor.selectionStart()) : 0;
+  *endOffset = has ? offsets()->toCharacters(cursor.selectionEnd()) : 0;
 }
 
 int AccessibleTextBox::selectionCount() const {
@@ -73,79 +199,55 @@ void AccessibleTextBox::removeSelection(int selectionIndex) {
 
 void AccessibleTextBox::setSelection(int selectionIndex, int startOffset, int endOffset) {
   if (selectionIndex != 0) return;
-  QTextCursor cursor = cursorAt(startOffset);
-  cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
+  QTextCursor cursor = caretAt(startOffset);
+  moveTo(cursor, endOffset, QTextCursor::KeepAnchor);
   edit()->setTextCursor(cursor);
 }
 
-int AccessibleTextBox::cursorPosition() const { return edit()->textCursor().position(); }
-
-void AccessibleTextBox::setCursorPosition(int position) {
-  edit()->setTextCursor(cursorAt(position));
+int AccessibleTextBox::cursorPosition() const {
+  return offsets()->toCharacters(edit()->textCursor().position());
 }
 
+void AccessibleTextBox::setCursorPosition(int position) { edit()->setTextCursor(caretAt(position)); }
+
 QString AccessibleTextBox::text(int startOffset, int endOffset) const {
-  QTextCursor cursor = cursorAt(startOffset);
-  cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
+  QTextCursor cursor = caretAt(startOffset);
+  moveTo(cursor, endOffset, QTextCursor::KeepAnchor);
   return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
-int AccessibleTextBox::characterCount() const { return edit()->document()->characterCount() - 1; }
-
-void AccessibleTextBox::lineAt(int offset, int* startOffset, int* endOffset) const {
-  const QTextBlock block = edit()->document()->findBlock(offset);
-  QTextLayout* layout = block.layout();
-  // A paragraph the text box has not laid out yet is laid out now.
-  if (layout->lineCount() == 0) edit()->document()->documentLayout()->blockBoundingRect(block);
-  const QTextLine line = layout->lineForTextPosition(offset - block.position());
-  if (!line.isValid()) {
-    *startOffset = block.position();
-    *endOffset = block.position() + block.length();
-  } else {
-    *startOffset = block.position() + line.textStart();
-    *endOffset = *startOffset + line.textLength();
-    // The last line of a paragraph ends with its line break.
-    if (line.lineNumber() == layout->lineCount() - 1)
-      *endOffset = block.position() + block.length();
-  }
-  *endOffset = std::min(*endOffset, characterCount());
-}
+int AccessibleTextBox::characterCount() const { return offsets()->characterCount(); }
 
 QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const {
-  if (boundaryType != QAccessible::LineBoundary)
-    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-  // The offset just after the text stands on the last line.
-  lineAt(std::clamp(offset, 0, characterCount()), startOffset, endOffset);
-  return text(*startOffset, *endOffset);
+  const QTextCursor cursor = caretAt(offset);
+  return answer(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType), startOffset,
+                endOffset);
 }
 
+// The boundary before the one at the offset, the one holding the character
+// before it; at the first, the first again.
 QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
-  if (boundaryType != QAccessible::LineBoundary)
-    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
-  int start = 0;
-  int end = 0;
-  lineAt(std::clamp(offset, 0, characterCount()), &start, &end);
-  if (start == 0) {
-    *startOffset = *endOffset = -1;
-    return {};
-  }
-  return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
+  QTextCursor cursor = caretAt(offset);
+  const QTextDocument* document = edit()->document();
+  int before = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType).first - 1;
+  // Qt's own steps back one code unit, into a character beyond U+FFFF.
+  if (before > 0 && document->characterAt(before).isLowSurrogate() &&
+      document->characterAt(before - 1).isHighSurrogate())
+    --before;
+  if (InDocument(document, before)) cursor.setPosition(before);
+  return answer(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType), startOffset,
+                endOffset);
 }
 
+// The boundary after the one at the offset; at the last, the last again.
 QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                            int* startOffset, int* endOffset) const {
-  if (boundaryType != QAccessible::LineBoundary)
-    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
-  int start = 0;
-  int end = 0;
-  lineAt(std::clamp(offset, 0, characterCount()), &start, &end);
-  if (end >= characterCount()) {
-    *startOffset = *endOffset = -1;
-    return {};
-  }
-  return textAtOffset(end, boundaryType, startOffset, endOffset);
+  QTextCursor cursor = caretAt(offset);
+  cursor.setPosition(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType).second);
+  return answer(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType), startOffset,
+                endOffset);
 }
 
 // The caret's rectangle before the character, as wide as the character; on
@@ -153,11 +255,14 @@ QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundary
 QRect AccessibleTextBox::characterRect(int offset) const {
   if (offset < 0 || offset > characterCount()) return {};
   QPlainTextEdit* box = edit();
-  const QTextCursor at = cursorAt(offset);
+  QTextCursor at(box->document());
+  at.setPosition(offsets()->toPosition(offset));
   QRect caret = box->cursorRect(at);
   int width = 0;
   if (offset < characterCount()) {
-    const QRect next = box->cursorRect(cursorAt(offset + 1));
+    QTextCursor after(box->document());
+    after.setPosition(offsets()->toPosition(offset + 1));
+    const QRect next = box->cursorRect(after);
     if (next.top() == caret.top() && next.left() != caret.left())
       width = std::abs(next.left() - caret.left());
     else
@@ -172,17 +277,42 @@ int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
   QPlainTextEdit* box = edit();
   const QPoint inside = box->viewport()->mapFromGlobal(point);
   if (!box->viewport()->rect().contains(inside)) return -1;
-  return box->cursorForPosition(inside).position();
+  return offsets()->toCharacters(box->cursorForPosition(inside).position());
 }
 
 // As Qt's own: the text box is not scrolled on request.
 void AccessibleTextBox::scrollToSubstring(int, int) {}
 
-// Plain text has one run of attributes, the text box's own.
-QString AccessibleTextBox::attributes(int, int* startOffset, int* endOffset) const {
-  *startOffset = 0;
-  *endOffset = characterCount();
-  return {};
+// The run of text in one format around the offset, within its paragraph. As
+// in IAccessible2, -2 stands for the caret and -1 for the end of the text,
+// where, as at the end itself, the last character's attributes hold.
+QString AccessibleTextBox::attributes(int offset, int* startOffset, int* endOffset) const {
+  const int count = characterCount();
+  if (offset == -2) offset = cursorPosition();
+  if (offset == -1 || offset == count) offset = count - 1;
+  if (offset < 0 || offset > count) {
+    *startOffset = *endOffset = -1;
+    return {};
+  }
+  const int position = offsets()->toPosition(offset);
+  const QTextBlock block = edit()->document()->findBlock(position);
+  const int blockEnd = block.position() + block.length();
+  int runStart = block.position();
+  int runEnd = blockEnd;
+  QTextCharFormat format = block.charFormat();
+  for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+    const QTextFragment f = fragment.fragment();
+    if (f.contains(position)) {
+      format = f.charFormat();
+      runStart = std::max(f.position(), block.position());
+      runEnd = std::min(f.position() + f.length(), blockEnd);
+      break;
+    }
+    runStart = f.position() + f.length();
+  }
+  *startOffset = offsets()->toCharacters(runStart);
+  *endOffset = offsets()->toCharacters(runEnd);
+  return FormatAttributes(format, block, edit()->palette());
 }
 
 void AccessibleTextBox::deleteText(int startOffset, int endOffset) {
@@ -195,7 +325,8 @@ void AccessibleTextBox::insertText(int offset, const QString& text) {
 
 void AccessibleTextBox::replaceText(int startOffset, int endOffset, const QString& text) {
   if (edit()->isReadOnly()) return;
-  QTextCursor cursor = cursorAt(startOffset);
-  cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
+  QTextCursor cursor(edit()->document());
+  cursor.setPosition(clampedPosition(startOffset));
+  cursor.setPosition(clampedPosition(endOffset), QTextCursor::KeepAnchor);
   cursor.insertText(text);
 }

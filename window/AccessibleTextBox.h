@@ -2,17 +2,29 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QTextCursor>
+#include <utility>
 
+class CharacterOffsets;
 class QPlainTextEdit;
-class QTextCursor;
 
-// Text, caret, selection and editing as Qt's own plain text interface offers
-// them, with character extents where the characters are drawn. Qt's own
-// measures a character from the top of its paragraph and takes the scroll
-// bar's value, which counts lines, for pixels: in a long paragraph scrolled
-// down it reports places far below the window. This one asks the text box
-// where its caret would be drawn, so the extents follow the scrolled view.
-// Lines are the lines on screen, as Qt's own gives them.
+// Text, caret, selection, boundaries, attributes and editing as Qt's own
+// plain text interface (QAccessibleTextWidget) gives them, the boundaries
+// found by a QTextCursor as there, with three departures:
+//
+// - Offsets, counts, the caret and selections are in characters (code
+//   points), as AT-SPI counts, where Qt's own counts UTF-16 code units, on
+//   every Qt 6 up to 6.11, and its AT-SPI bridge passes them on unchanged
+//   (see CharacterOffsets). On a text without characters beyond U+FFFF the
+//   answers are Qt's own.
+// - Character extents are where the text box draws the character. Qt's own
+//   measures a character from the top of its paragraph and takes the scroll
+//   bar's value, which counts lines, for pixels: in a long paragraph
+//   scrolled down it reports places far below the window.
+// - The attributes give the font's size as set (14.25 points), where Qt's
+//   own rounds it to whole points, and the colours the box draws the text
+//   in and on, which Qt's own leaves out where the text's format sets none,
+//   as a plain text's never does (Qt 6.4 to 6.11, not reported).
 class AccessibleTextBox : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
@@ -53,8 +65,18 @@ class AccessibleTextBox : public QAccessibleWidget,
 
  private:
   [[nodiscard]] QPlainTextEdit* edit() const;
-  [[nodiscard]] QTextCursor cursorAt(int offset) const;
-  // The screen line holding offset: its first offset and the one after it,
-  // the line break that ends a paragraph included.
-  void lineAt(int offset, int* startOffset, int* endOffset) const;
+  [[nodiscard]] CharacterOffsets* offsets() const;
+  // Moves the cursor to the offset in characters. An offset outside the text
+  // leaves it where it was, as QTextCursor::setPosition does with a position
+  // outside the document (without its warning).
+  void moveTo(QTextCursor& cursor, int offset, QTextCursor::MoveMode mode) const;
+  // The caret, moved to the offset as moveTo() moves it.
+  [[nodiscard]] QTextCursor caretAt(int offset) const;
+  // The text between two positions in code units, paragraph breaks as "\n".
+  [[nodiscard]] QString textBetween(std::pair<int, int> positions) const;
+  // The text between two positions in code units, with their offsets in
+  // characters.
+  QString answer(std::pair<int, int> positions, int* startOffset, int* endOffset) const;
+  // For editing: the offset brought into the text, in code units.
+  [[nodiscard]] int clampedPosition(int offset) const;
 };

@@ -16,6 +16,7 @@
 #include "cipher/cipher.h"
 #include "window/Accessibility.h"
 #include "window/Announcement.h"
+#include "window/LatinShortcutKeys.h"
 #include "window/MenuKeys.h"
 #include "window/TextBox.h"
 
@@ -96,11 +97,13 @@ void Form1::createActions() {
 }
 
 void Form1::createMenus() {
+  setMenuBar(NewInWindowMenuBar(this));
   mnuFile = menuBar()->addMenu(tr("File"));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(mnuET);
   mnuFile->addAction(mnuDT);
   new MenuKeys(menuBar(), mnuFile, txtnote, this);
+  InstallLatinShortcutKeys(this);
   // The item that the keyboard has reached stays highlighted even while its
   // menu is closed, as after pressing and releasing Alt.
   menuBar()->setStyleSheet(QStringLiteral(
@@ -165,8 +168,11 @@ void Form1::replaceText(const QString& text) {
 }
 
 // A label that takes the focus is one that screen readers leave for the user
-// to reach, and do not read as the report opens; Qt gives the message's label,
-// selectable with the mouse, the click focus from 6.11 on. It stays selectable.
+// to reach, and do not read as the report opens. Qt gives the message's label
+// the click focus wherever it makes the message selectable with the mouse:
+// under the Fusion and Adwaita styles on Qt 6.4 (not under Windows), and the
+// report's label on Qt 6.11 (Orca 51 then said nothing of the message). It
+// stays selectable.
 void Form1::reportFailure(const QString& message) {
   QMessageBox report(QMessageBox::Warning, Caption, message, QMessageBox::Ok, this);
   for (QLabel* label : report.findChildren<QLabel*>())

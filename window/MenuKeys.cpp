@@ -28,6 +28,21 @@ Qt::KeyboardModifiers Modifiers(const QKeyEvent* key) {
 
 }  // namespace
 
+// Where a global menu's registrar is on the session bus, Qt hands a new menu
+// bar to it at once, the window's own hidden: that bar takes no Alt, and the
+// keys after Alt reach the text box. QMenuBar::setNativeMenuBar(false) comes
+// too late for a bar with a parent, which has registered its window by then,
+// and leaves one without a parent hidden; a bar made while
+// Qt::AA_DontUseNativeMenuBar holds is never handed over. Seen on Qt 6.4;
+// the menu bar of later qtbase sources is made the same way.
+QMenuBar* NewInWindowMenuBar(QWidget* window) {
+  const bool wasSet = QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar);
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
+  auto* bar = new QMenuBar(window);
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, wasSet);
+  return bar;
+}
+
 MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent)
     : QObject(parent), bar_(bar), first_(first), text_(text) {
   if (!bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar)) {
@@ -36,7 +51,6 @@ MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent)
     bar->setStyle(style);
   }
   text->installEventFilter(this);
-  first->installEventFilter(this);
   bar->window()->installEventFilter(this);
 }
 
@@ -44,7 +58,6 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (watched == text_) return textKeyPress(key);
-    if (watched == first_) return menuKeyPress(key);
   } else if (event->type() == QEvent::WindowActivate && watched == bar_->window()) {
     windowActivated();
   }
@@ -64,21 +77,6 @@ bool MenuKeys::textKeyPress(const QKeyEvent* key) {
   const bool altChord = modifiers.testFlag(Qt::AltModifier) &&
                         !modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
   return altChord && !key->text().isEmpty() && key->text().front().isPrint();
-}
-
-// Return and Enter with no item highlighted highlight the first, which the
-// menu then runs.
-bool MenuKeys::menuKeyPress(const QKeyEvent* key) {
-  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-  if (enter && Modifiers(key) == Qt::NoModifier && !first_->activeAction()) {
-    for (QAction* action : first_->actions()) {
-      if (action->isEnabled() && !action->isSeparator() && action->isVisible()) {
-        first_->setActiveAction(action);
-        break;
-      }
-    }
-  }
-  return false;
 }
 
 // What Qt does for the Menu key: a keyboard context menu event at the middle

@@ -9,10 +9,16 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-// Watches the text box's keys, the first menu's and the window's activation:
+// A menu bar that stays in its window, also on desktops with a global menu
+// (KDE Plasma's, Unity's), so that the routes below reach it, for
+// QMainWindow::setMenuBar() to take.
+[[nodiscard]] QMenuBar* NewInWindowMenuBar(QWidget* window);
+
+// Watches the text box's keys and the window's activation:
 // - F10 opens the first menu with no item highlighted, so that a screen reader
-//   names the menu before any item; Down then reaches the first item, and
-//   Return with no item highlighted runs the first one;
+//   names the menu before any item; Down then reaches the first item. Return
+//   with no item highlighted is the menu's own: it highlights the first item
+//   and runs nothing;
 // - Shift+F10 opens the text box's context menu at the caret, as the Menu key
 //   does;
 // - pressing and releasing Alt highlights the menu bar's first menu under
@@ -33,7 +39,6 @@ class MenuKeys : public QObject {
 
  private:
   bool textKeyPress(const QKeyEvent* key);
-  bool menuKeyPress(const QKeyEvent* key);
   void openContextMenu();
   void windowActivated();
 

@@ -12,15 +12,28 @@
 #include <QTextLayout>
 #include <utility>
 
+#include "window/UnbreakableRuns.h"
+
 // Qt's plain text layout shapes a paragraph to lay it out, then drops the
 // shapes; every caret position and every paint shapes it again. This one keeps
-// them for texts within the limit (about 25 bytes a character), and for longer
-// texts wraps anywhere: breaking at word boundaries, Qt searches a run with no
-// break opportunity to its end for every line, which takes time quadratic in
-// the run's length. It also keeps the count of the text that the limit
-// applies to.
+// them for texts within the limit (about 25 bytes a character). It wraps a
+// paragraph anywhere while the paragraph holds a run with no break opportunity
+// longer than LongestWordWrappedRun, whose layout at word boundaries would take
+// time quadratic in the run's length (UnbreakableRuns.h), and every other
+// paragraph at word boundaries, whatever the text's length. It also keeps the
+// count of the text that the limit applies to.
+//
+// QPlainTextDocumentLayout lays every paragraph out in the document's default
+// text option, which the box's word wrap mode sets, in a function that is not
+// virtual (Qt 6.4, and Qt's current sources): the option is set to wrapping
+// anywhere for the layout of one such paragraph and put back after it. In Qt
+// 6.4 that function is reached from blockBoundingRect() and documentChanged(),
+// both overridden here, and from ensureBlockLayout(), which Qt's widgets never
+// call.
 class BoxLayout : public QPlainTextDocumentLayout {
  public:
+  static constexpr auto BoxWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+
   BoxLayout(QTextDocument* document, QPlainTextEdit* box, int limit)
       : QPlainTextDocumentLayout(document), box(box), limit(limit) {
     // The document reports an edit here before it hands it to documentChanged.
@@ -55,14 +68,17 @@ class BoxLayout : public QPlainTextDocumentLayout {
   // Every paragraph comes here before it is laid out.
   QRectF blockBoundingRect(const QTextBlock& block) const override {
     QTextLayout* layout = block.layout();
-    if (layout->lineCount() == 0) layout->setCacheEnabled(keepsShapes(block));
-    return QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (layout->lineCount() > 0) return QPlainTextDocumentLayout::blockBoundingRect(block);
+    layout->setCacheEnabled(keepsShapes(block));
+    return withWrapOf(block, [&] { return QPlainTextDocumentLayout::blockBoundingRect(block); });
   }
 
  protected:
   void documentChanged(int from, int charsRemoved, int charsAdded) override {
-    // The box's own change of wrap mode reports the whole document as changed;
-    // the report it is part of covers it.
+    // A change of the default text option reports the whole document as
+    // changed: the box's own, for one paragraph or back, changes nothing, and
+    // the report that putting back another's mode is part of covers it.
+    if (settingOption) return;
     if (switchingWrapMode) {
       wholeDocumentChanged = true;
       return;
@@ -81,12 +97,97 @@ class BoxLayout : public QPlainTextDocumentLayout {
       charsRemoved = 0;
       charsAdded = doc->characterCount() - 1;
     }
-    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    // An edit inside one paragraph lays it out here, in the default option.
+    withWrapOf(doc->findBlock(from), [&] {
+      QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+      return 0;
+    });
   }
 
  private:
+  // What a paragraph's user state says of its runs with no break opportunity.
+  enum Runs : int { RunsUnknown = -1, RunsShort = 0, RunsLong = 1 };
+  static constexpr int Bound = static_cast<int>(LongestWordWrappedRun);
+
   [[nodiscard]] bool keepsShapes(const QTextBlock& block) const {
     return withinLimit() || (!kept.isNull() && kept.block() == block);
+  }
+
+  // Lays `block` out in its own wrap mode, through the document's default
+  // option. A paragraph laid out while another is, from a signal that the
+  // other's layout sends, sets the mode it needs and puts back the other's.
+  // Under NoWrap no line wraps and no mode is set.
+  template <typename LayOut>
+  auto withWrapOf(const QTextBlock& block, LayOut layOut) const -> decltype(layOut()) {
+    const QTextOption::WrapMode current = document()->defaultTextOption().wrapMode();
+    if (current == QTextOption::NoWrap) return layOut();
+    const auto wanted = holdsLongRun(block) ? QTextOption::WrapAnywhere : BoxWrap;
+    if (wanted == current) return layOut();
+    setDefaultWrap(wanted);
+    const auto result = layOut();
+    setDefaultWrap(current);
+    return result;
+  }
+
+  void setDefaultWrap(QTextOption::WrapMode wrap) const {
+    QTextDocument* doc = document();
+    QTextOption option = doc->defaultTextOption();
+    option.setWrapMode(wrap);
+    const QScopedValueRollback guard(settingOption, true);
+    doc->setDefaultTextOption(option);
+  }
+
+  // Kept in the paragraph's user state; a paragraph not looked at since its
+  // last edit is scanned whole.
+  [[nodiscard]] bool holdsLongRun(const QTextBlock& block) const {
+    QTextBlock paragraph = block;
+    if (paragraph.userState() == RunsUnknown)
+      paragraph.setUserState(HasRunLongerThan(paragraph.text(), Bound) ? RunsLong : RunsShort);
+    return paragraph.userState() == RunsLong;
+  }
+
+  // An edit inside one paragraph without a long run looks at the runs it
+  // touches; any other edit leaves the paragraphs it touches to be scanned
+  // whole, since a long run it cut or deleted may have been the only one.
+  void noteRuns(int from, int charsAdded) {
+    QTextDocument* doc = document();
+    QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + charsAdded);
+    if (std::exchange(blockCount, doc->blockCount()) != doc->blockCount() || first != last) {
+      for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        block.setUserState(RunsUnknown);
+        if (block == last) break;
+      }
+      return;
+    }
+    if (first.userState() != RunsShort) {
+      first.setUserState(RunsUnknown);
+      return;
+    }
+    first.setUserState(
+        runsAround(first, from - first.position(), from + charsAdded - first.position()));
+  }
+
+  // The runs of `paragraph` that touch [from, to], read through a window that
+  // reaches past the bound either side: a run that reaches an edge of the
+  // window is longer than the bound between spaces, and whether other break
+  // opportunities cut it takes all of it.
+  static Runs runsAround(const QTextBlock& paragraph, int from, int to) {
+    const int length = paragraph.length() - 1;
+    if (length <= Bound) return RunsShort;
+    const int start = qMax(0, from - Bound - 1);
+    const int end = qMin(length, to + Bound + 1);
+    QTextCursor window(paragraph);
+    window.setPosition(paragraph.position() + start);
+    window.setPosition(paragraph.position() + end, QTextCursor::KeepAnchor);
+    const QString text = window.selectedText();
+    qsizetype left = from - start;
+    while (left > 0 && !IsBreakingSpace(text[left - 1])) --left;
+    qsizetype right = to - start;
+    while (right < text.size() && !IsBreakingSpace(text[right])) ++right;
+    if ((left == 0 && start > 0) || (right == text.size() && end < length)) return RunsUnknown;
+    return HasRunLongerThan(QStringView(text).sliced(left, right - left), Bound) ? RunsLong
+                                                                                 : RunsShort;
   }
 
   // Counts the line separators through the edit. While there are none, only
@@ -95,6 +196,7 @@ class BoxLayout : public QPlainTextDocumentLayout {
   void contentsChange(int from, int charsRemoved, int charsAdded) {
     Q_UNUSED(charsRemoved);
     editReported = true;
+    noteRuns(from, charsAdded);
     QTextDocument* doc = document();
     const int end = doc->characterCount() - 1;
     QTextCursor range(doc);
@@ -110,22 +212,22 @@ class BoxLayout : public QPlainTextDocumentLayout {
   }
 
   // Through the box's own setter, so that wordWrapMode() tells the mode in
-  // use; a mode set by another is put back here too.
+  // use; a mode set by another is put back.
   void applyWrapMode() {
-    const auto wrap =
-        withinLimit() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
-    if (box->wordWrapMode() == wrap) return;
+    if (box->wordWrapMode() == BoxWrap) return;
     switchingWrapMode = true;
-    box->setWordWrapMode(wrap);
+    box->setWordWrapMode(BoxWrap);
     switchingWrapMode = false;
   }
 
   QPlainTextEdit* const box;
   const int limit;
   qsizetype lineSeparators = 0;
+  int blockCount = 1;
   bool editReported = false;
   bool switchingWrapMode = false;
   bool wholeDocumentChanged = false;
+  mutable bool settingOption = false;
   // Inside the kept paragraph, or null. A cursor follows its paragraph through
   // edits; a block would not.
   QTextCursor kept;

@@ -1,6 +1,8 @@
 // A plain text box tuned to texts of two sizes: those up to a limit, which it
 // lays out once and keeps shaped, and far longer ones, which it keeps cheap to
-// lay out and idle on.
+// lay out and idle on. Whatever the length, it wraps every paragraph at word
+// boundaries but one that holds a run with no break opportunity longer than
+// LongestWordWrappedRun (UnbreakableRuns.h), which it wraps anywhere.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -10,12 +12,14 @@
 
 class BoxLayout;
 
-// The box owns the word wrap mode: within the limit it wraps at word
-// boundaries (QTextOption::WrapAtWordBoundaryOrAnywhere), beyond it anywhere
-// (QTextOption::WrapAnywhere), and wordWrapMode() says which applies. A call
-// of setWordWrapMode() is refused: the box puts its own mode back before the
-// call returns. The line wrap mode is the caller's and holds: under NoWrap no
-// line wraps, whatever the length.
+// The box owns the word wrap mode: wordWrapMode() is always
+// QTextOption::WrapAtWordBoundaryOrAnywhere, and a paragraph's layout's text
+// option says how that paragraph wraps, QTextOption::WrapAnywhere for one with
+// a run too long. A call of setWordWrapMode() is refused: the box puts its own
+// mode back before the call returns. The line wrap mode is the caller's and
+// holds: under NoWrap no line wraps, whatever the paragraph. The box keeps in
+// each paragraph's user state (QTextBlock::userState()) what it found of its
+// runs; nothing else may set it.
 //
 // While the caret is in a paragraph beyond the limit and the box has the
 // focus, the caret stays on instead of blinking: the box sets the
@@ -26,8 +30,7 @@ class TextBox : public QPlainTextEdit {
 
  public:
   // An empty box whose texts of up to `limit` characters, counted as
-  // countedLength() counts them, keep their layout and wrap at word
-  // boundaries; longer texts wrap anywhere.
+  // countedLength() counts them, keep their layout.
   explicit TextBox(int limit, QWidget* parent = nullptr);
   ~TextBox() override;
 

@@ -1,13 +1,12 @@
 #include "window/display.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+StartReport* StartReport::holder = nullptr;
 
 namespace {
 
@@ -17,11 +16,8 @@ bool IsQtArgument(std::string_view argument, std::string_view name) {
   return argument == name;
 }
 
-bool ChoosesPlatformOrDisplay(std::string_view argument) {
-  return IsQtArgument(argument, "-platform") || IsQtArgument(argument, "-display");
-}
-
-// The value that follows Qt's argument NAME, else the environment variable's.
+// The value that follows Qt's argument NAME, else the environment variable's;
+// null when neither is given.
 QString ArgumentOrVariable(int argc, char* argv[], std::string_view name, const char* variable) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (IsQtArgument(argv[i], name)) return QString::fromLocal8Bit(argv[i + 1]);
@@ -29,12 +25,21 @@ QString ArgumentOrVariable(int argc, char* argv[], std::string_view name, const 
   return qEnvironmentVariable(variable);
 }
 
-// The displays named for the platforms Qt tries, in the order it tries
-// them: Wayland first, then X11, unless a platform is chosen.
-QStringList NamedDisplays(int argc, char* argv[]) {
-  // A platform is named with its options after a colon: "xcb:option".
-  QStringList platforms;
+// Where a message held back points: null where the original did.
+const char* Held(const QByteArray& copy) { return copy.isNull() ? nullptr : copy.constData(); }
+
+// The sentence with which Qt's fatal message on a failed start goes on to
+// advise reinstalling the program, then lists its platform plugins.
+constexpr QLatin1StringView Advice(" Reinstalling the application may fix this problem.");
+
+}  // namespace
+
+StartReport::StartReport(int argc, char* argv[]) {
+  // Qt treats an empty variable as an unset one. A platform is named with its
+  // options after a colon, "xcb:option"; Qt tries Wayland first, then X11,
+  // unless a platform is chosen.
   const QString chosen = ArgumentOrVariable(argc, argv, "-platform", "QT_QPA_PLATFORM");
+  QStringList platforms;
   for (const QString& platform : chosen.split(u';', Qt::SkipEmptyParts)) {
     platforms << platform.section(u':', 0, 0);
   }
@@ -43,37 +48,88 @@ QStringList NamedDisplays(int argc, char* argv[]) {
                          return platform.startsWith(QLatin1String("wayland"));
                        });
   const bool x11 = platforms.isEmpty() || platforms.contains(QLatin1String("xcb"));
-  QStringList displays;
-  if (wayland) {
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-      displays << QStringLiteral("the Wayland display %1").arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
-    } else if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")) {
-      displays << QStringLiteral("the Wayland session's default display wayland-0");
-    }
-  }
+  const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+  const bool waylandSession = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
   const QString x11Display = ArgumentOrVariable(argc, argv, "-display", "DISPLAY");
-  if (x11 && !x11Display.isEmpty()) displays << QStringLiteral("the X11 display %1").arg(x11Display);
-  return displays;
+  const QString waylandRefusal = QStringLiteral("Failed to create wl_display");
+  if (wayland && !waylandDisplay.isEmpty()) {
+    named.append({QStringLiteral("the Wayland display %1").arg(waylandDisplay), waylandRefusal});
+  } else if (wayland && waylandSession) {
+    named.append({QStringLiteral("the Wayland session's default display wayland-0"), waylandRefusal});
+  }
+  if (x11 && !x11Display.isEmpty()) {
+    named.append({QStringLiteral("the X11 display %1").arg(x11Display),
+                  QStringLiteral("could not connect to display")});
+  }
+  bool choosesPlatformOrDisplay = false;
+  for (int i = 1; i < argc; ++i) {
+    choosesPlatformOrDisplay = choosesPlatformOrDisplay || IsQtArgument(argv[i], "-platform") ||
+                               IsQtArgument(argv[i], "-display");
+  }
+  toOpen = choosesPlatformOrDisplay || !chosen.isEmpty() || !x11Display.isEmpty() ||
+           !waylandDisplay.isEmpty() || waylandSession;
+  if (!toOpen) return;
+  holder = this;
+  holding = true;
+  qtHandler = qInstallMessageHandler(HoldBack);
 }
 
-// A message held back, with what its context points to.
-struct HeldMessage {
-  QtMsgType type;
-  QByteArray file, function, category;
-  int line;
-  QString text;
-};
+StartReport::~StartReport() { opened(); }
 
-QtMessageHandler qtHandler = nullptr;
-bool holding = false;
-QList<HeldMessage> held;
-QByteArray unopenedLine;
+int StartReport::noDisplay() {
+  std::fputs(
+      "morvane2: found no display to open its window on: "
+      "neither DISPLAY nor WAYLAND_DISPLAY names one\n",
+      stderr);
+  return EXIT_FAILURE;
+}
 
-// A held copy's pointer: null where the original was.
-const char* Held(const QByteArray& copy) { return copy.isNull() ? nullptr : copy.constData(); }
+void StartReport::opened() {
+  if (holding) stopHolding();
+}
+
+void StartReport::HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) holder->failStart(text);
+  holder->held.append({type, context.file, context.function, context.category, context.line, text});
+}
+
+bool StartReport::refused(const NamedDisplay& display) const {
+  return std::any_of(held.cbegin(), held.cend(), [&display](const HeldMessage& message) {
+    return message.text.startsWith(display.refusal);
+  });
+}
+
+void StartReport::failStart(const QString& fatal) {
+  QStringList refusedDisplays;
+  for (const NamedDisplay& display : std::as_const(named)) {
+    if (refused(display)) refusedDisplays << display.description;
+  }
+  if (!refusedDisplays.isEmpty()) {
+    const QString line = refusedDisplays.size() == 1
+                             ? QStringLiteral("morvane2: could not open %1\n").arg(refusedDisplays.first())
+                             : QStringLiteral("morvane2: could open neither %1\n")
+                                   .arg(refusedDisplays.join(QLatin1String(" nor ")));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::exit(EXIT_FAILURE);
+  }
+  // Qt's reason as it wrote it: its warnings, then its fatal message without
+  // the advice. The note that a plugin "could not be loaded even though it
+  // was found", an information, only repeats the warning before it.
+  qInstallMessageHandler(qtHandler);
+  holding = false;
+  for (const HeldMessage& message : std::as_const(held)) {
+    if (message.type == QtInfoMsg) continue;
+    const QMessageLogContext context(Held(message.file), message.line, Held(message.function),
+                                     Held(message.category));
+    passOn(message.type, context, message.text);
+  }
+  const qsizetype advice = fatal.indexOf(Advice);
+  std::fprintf(stderr, "%s\n", qPrintable(advice < 0 ? fatal : fatal.left(advice)));
+  std::exit(EXIT_FAILURE);
+}
 
 // Passes a message on to Qt's handler, or prints it as Qt's own one does.
-void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void StartReport::passOn(QtMsgType type, const QMessageLogContext& context, const QString& text) const {
   if (qtHandler) {
     qtHandler(type, context, text);
   } else {
@@ -82,63 +138,14 @@ void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& te
 }
 
 // Puts Qt's handler back and passes on what was held.
-void StopHolding() {
+void StartReport::stopHolding() {
   holding = false;
+  holder = nullptr;
   qInstallMessageHandler(qtHandler);
   for (const HeldMessage& message : std::as_const(held)) {
     const QMessageLogContext context(Held(message.file), message.line, Held(message.function),
                                      Held(message.category));
-    PassOn(message.type, context, message.text);
+    passOn(message.type, context, message.text);
   }
   held.clear();
-}
-
-void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  held.append({type, context.file, context.function, context.category, context.line, text});
-  if (type != QtFatalMsg) return;
-  // Qt's last word when no platform it tries can open its display.
-  if (!unopenedLine.isEmpty()) {
-    std::fputs(unopenedLine.constData(), stderr);
-    std::exit(EXIT_FAILURE);
-  }
-  StopHolding();
-}
-
-}  // namespace
-
-bool HasDisplayToOpen(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    if (ChoosesPlatformOrDisplay(argv[i])) return true;
-  }
-  // Qt treats an empty variable as an unset one. In a Wayland session without
-  // WAYLAND_DISPLAY, Qt connects to the session's default socket.
-  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-}
-
-void ReportNoDisplay() {
-  std::fputs(
-      "morvane2: found no display to open its window on: "
-      "neither DISPLAY nor WAYLAND_DISPLAY names one\n",
-      stderr);
-}
-
-UnopenedDisplayReport::UnopenedDisplayReport(int argc, char* argv[]) {
-  const QStringList displays = NamedDisplays(argc, argv);
-  if (!displays.isEmpty()) {
-    const QString line = displays.size() == 1
-                             ? QStringLiteral("morvane2: could not open %1\n").arg(displays.first())
-                             : QStringLiteral("morvane2: could open neither %1\n")
-                                   .arg(displays.join(QLatin1String(" nor ")));
-    unopenedLine = line.toLocal8Bit();
-  }
-  holding = true;
-  qtHandler = qInstallMessageHandler(HoldBack);
-}
-
-UnopenedDisplayReport::~UnopenedDisplayReport() { opened(); }
-
-void UnopenedDisplayReport::opened() {
-  if (holding) StopHolding();
 }

@@ -1,39 +1,75 @@
-// Whether there is a display server to open the window on, and what the
-// program says when there is none or the one named cannot be opened. Qt
-// aborts then, with advice to reinstall the program, which does not help;
-// the program says in one line what is missing instead, and exits with
-// status 1.
+// What the program says when it cannot open its window: there is no display
+// to open it on, the display named cannot be opened, or Qt fails to start for
+// another reason. Qt aborts then, with a core dump and advice to reinstall the
+// program, which does not help; the program says instead, in a line or two,
+// what went wrong, and exits with status 1.
+// Seen on Qt 6.4, 6.8 and 6.11 (not reported: Qt means its abort for an
+// installation that lacks its platform plugins). No version gate.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
-// True when DISPLAY or WAYLAND_DISPLAY names a display, in a Wayland session
-// (whose default socket Qt then tries), or when a platform or
-// display is chosen through QT_QPA_PLATFORM or Qt's own -platform and -display
-// arguments: Qt then opens it or reports the failure itself.
-[[nodiscard]] bool HasDisplayToOpen(int argc, char* argv[]);
-
-// Says on stderr, in one line, that there is no display to open the window on.
-void ReportNoDisplay();
-
-// From its construction until opened() or its end, holds Qt's messages back.
-// Should Qt fail to open any display meanwhile, where the environment or Qt's
-// arguments name one, the program says instead in one line on stderr which
-// display it could not open, "morvane2: could not open the X11 display :5",
-// and exits with status 1. Otherwise Qt's messages are passed on as they
-// were, and where no display is named Qt reports the failure itself.
-// Construct it before the application object, with the arguments it gets:
-//   UnopenedDisplayReport report(argc, argv);
+// Reads, once, which displays the environment and Qt's -platform and -display
+// arguments name, then holds Qt's messages back from its construction until
+// opened() or its end. Should Qt fail to start meanwhile, it says on stderr
+// either which named display it could not open, when Qt could not connect to
+// it ("morvane2: could not open the X11 display :5"), or Qt's own reason
+// without its advice to reinstall, and exits with status 1. Otherwise Qt's
+// messages are passed on as they were. Construct it before the application
+// object, with the arguments it gets:
+//   StartReport report(argc, argv);
+//   if (!report.hasDisplayToOpen()) return report.noDisplay();
 //   QApplication app(argc, argv);
 //   report.opened();
-class UnopenedDisplayReport {
+class StartReport {
  public:
-  UnopenedDisplayReport(int argc, char* argv[]);
-  ~UnopenedDisplayReport();
+  StartReport(int argc, char* argv[]);
+  ~StartReport();
+
+  // True when DISPLAY or WAYLAND_DISPLAY names a display, in a Wayland session
+  // (whose default socket Qt then tries), or when a platform or display is
+  // chosen through QT_QPA_PLATFORM or Qt's -platform and -display arguments.
+  [[nodiscard]] bool hasDisplayToOpen() const { return toOpen; }
+
+  // Says on stderr, in one line, that there is no display to open the window
+  // on, and returns the status to exit with.
+  [[nodiscard]] int noDisplay();
 
   // Passes on the messages held back and lets later ones through.
   void opened();
 
  private:
-  Q_DISABLE_COPY_MOVE(UnopenedDisplayReport)
+  Q_DISABLE_COPY_MOVE(StartReport)
+
+  // A display that Qt tries, and how its platform's message that it could
+  // not connect begins (in whatever logging category a Qt release puts it).
+  struct NamedDisplay {
+    QString description;  // "the X11 display :5"
+    QString refusal;      // "could not connect to display"
+  };
+
+  // A message held back, with what its context points to.
+  struct HeldMessage {
+    QtMsgType type;
+    QByteArray file, function, category;
+    int line;
+    QString text;
+  };
+
+  static void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& text);
+  [[noreturn]] void failStart(const QString& fatal);
+  [[nodiscard]] bool refused(const NamedDisplay& display) const;
+  void passOn(QtMsgType type, const QMessageLogContext& context, const QString& text) const;
+  void stopHolding();
+
+  QList<NamedDisplay> named;
+  bool toOpen = false;
+  bool holding = false;
+  QtMessageHandler qtHandler = nullptr;
+  QList<HeldMessage> held;
+  // The report that holds Qt's messages: a message handler is a plain function.
+  static StartReport* holder;
 };

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <cstdlib>
 
 #include "window/Form1.h"
 #include "window/appinfo.h"
@@ -7,11 +6,8 @@
 #include "window/wayland_exit.h"
 
 int main(int argc, char* argv[]) {
-  if (!HasDisplayToOpen(argc, argv)) {
-    ReportNoDisplay();
-    return EXIT_FAILURE;
-  }
-  UnopenedDisplayReport report(argc, argv);
+  StartReport report(argc, argv);
+  if (!report.hasDisplayToOpen()) return report.noDisplay();
   QApplication app(argc, argv);
   report.opened();
   // Matches the running window to its desktop entry.

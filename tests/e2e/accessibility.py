@@ -2,7 +2,11 @@
 
 Checks the frame, the text box by its accessible name with its text, the File
 menu with its two items in order and their shortcuts (the key binding in the
-"mnemonic;path;accelerator" form), the extents of characters in a scrolled
+"mnemonic;path;accelerator" form), the text's font and colours, every text call at offsets outside, within
+and past the text of the opening window, each answering within a deadline,
+after which the window still repaints and takes a key, offsets, counts, the
+caret, selections and text-changed events in characters with emoji, a
+combining mark and U+2028 in the text, the extents of characters in a scrolled
 text against the pixels drawn there, the text box's context menu that
 Shift+F10 opens, and the text of an overflow report, which it then dismisses
 through its OK button. Run under Debian's /usr/bin/python3 (python3-pyatspi),
@@ -16,6 +20,10 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+
+# A call that takes longer fails the test: far beyond any answer's time on a
+# loaded machine, far short of a hang.
+CALL_DEADLINE_MS = 5000
 
 
 def fail(message):
@@ -94,6 +102,149 @@ def ink_in(x, y, width, height):
     levels = [int(line.split("gray(")[1].split(")")[0].split(".")[0].rstrip("%"))
               for line in grab.splitlines()[1:] if "gray(" in line]
     return bool(levels) and min(levels) < 128
+
+
+def grab(x, y, width, height):
+    """The screen's pixels in the rectangle."""
+    return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+
+
+BOUNDARIES = {"char": pyatspi.TEXT_BOUNDARY_CHAR,
+              "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+              "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
+              "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+              "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+              "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+              "line end": pyatspi.TEXT_BOUNDARY_LINE_END}
+
+
+def ask(what, call, *args):
+    """The call's answer; a call that does not answer within the deadline fails the test."""
+    try:
+        return call(*args)
+    except GLib.Error as error:
+        fail(f"{what} did not answer: {error.message}")
+
+
+def check_text_calls(text_box):
+    """On the opening window ("The Text", all of it selected), every boundary
+    call at offsets outside, within, at the end of and past the text answers
+    in time; one outside the text answers as at the caret, as Qt's own does.
+    Then the window still repaints and takes a key."""
+    pyatspi.setTimeout(CALL_DEADLINE_MS, 15000)
+    text = text_box.queryText()
+    caret = text.caretOffset
+    calls = {"at": text.getTextAtOffset, "before": text.getTextBeforeOffset,
+             "after": text.getTextAfterOffset}
+    answered = 0
+    for name, boundary in BOUNDARIES.items():
+        for call_name, call in calls.items():
+            at_caret = ask(f"{call_name} the caret by {name}", call, caret, boundary)
+            for offset in (-2, -1, 0, 3, 8, 9, 100, 2**31 - 1):
+                answer = ask(f"{call_name} {offset} by {name}", call, offset, boundary)
+                answered += 1
+                if offset < 0 or offset > 8:
+                    if tuple(answer) != tuple(at_caret):
+                        fail(f"{call_name} {offset} by {name} gave {tuple(answer)}, "
+                             f"not the caret's {tuple(at_caret)}")
+    for start, end in ((-1, 3), (0, -1), (0, 2**31 - 1), (8, 9), (-2, -1)):
+        ask(f"the text from {start} to {end}", text.getText, start, end)
+    ask("the attributes at -1", text.getAttributeRun, -1, False)
+    ask("the character at -1", text.getCharacterAtOffset, -1)
+    ask("the character extents at -1", text.getCharacterExtents, -1, pyatspi.DESKTOP_COORDS)
+
+    box = text_box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    before = grab(box.x, box.y, box.width, box.height)
+    press("z")
+    wait_for(lambda: True if text.getText(0, -1) == "z" else None, "the key z to replace the text")
+    wait_for(lambda: True if grab(box.x, box.y, box.width, box.height) != before else None,
+             "the window to repaint after the key", 5)
+    print(f"{answered} boundary calls at offsets -2 to 2^31-1 answered within "
+          f"{CALL_DEADLINE_MS} ms; the window then repainted and took a key")
+
+
+def check_attributes(text_box):
+    """The opening text's attributes: the box's font as set, and its colours."""
+    attributes, start, end = text_box.queryText().getAttributeRun(3, False)
+    if isinstance(attributes, str):
+        attributes = [pair.strip() for pair in attributes.split(";") if pair.strip()]
+    found = dict(pair.split(":", 1) for pair in attributes)
+    expected = {"family-name": '"Times New Roman"', "size": "14.25", "style": "normal",
+                "fg-color": "0,0,0", "bg-color": "255,255,255", "vertical-align": "baseline",
+                "justification": "left"}
+    if found != expected or (start, end) != (0, 8):
+        fail(f"the opening text's attributes read {found} from {start} to {end}, "
+             f"not {expected} from 0 to 8")
+    print(f"attributes: {found}")
+
+
+def check_characters(text_box):
+    """With characters beyond U+FFFF, a combining mark and a line separator in
+    the text, AT-SPI reads offsets, the count, the caret and selections in
+    characters."""
+    text = text_box.queryText()
+    for content, characters in (("\U0001F600\U0001F600abc", ["\U0001F600", "\U0001F600", "a", "b", "c"]),
+                                ("e\u0301\U0001F600\u2028x", ["e", "\u0301", "\U0001F600", "\u2028", "x"])):
+        text_box.queryEditableText().setTextContents(content)
+        wait_for(lambda: True if text.getText(0, -1) == content else None, f"the text {content!r}")
+        if text.characterCount != len(characters):
+            fail(f"{content!r} has {text.characterCount} characters for AT-SPI, not {len(characters)}")
+        seen = [text.getText(i, i + 1) for i in range(len(characters))]
+        if seen != characters:
+            fail(f"{content!r} reads {seen} character by character")
+        press("ctrl+End")
+        wait_for(lambda: True if text.caretOffset == len(characters) else None,
+                 f"the caret at {len(characters)} after ctrl+End in {content!r}")
+        text.setSelection(0, 2, 4)
+        if text.getSelection(0) != (2, 4):
+            fail(f"a selection set from 2 to 4 in {content!r} reads {text.getSelection(0)}")
+        if text.getText(2, 4) != "".join(characters[2:4]):
+            fail(f"characters 2 to 4 of {content!r} read {text.getText(2, 4)!r}")
+    last = text.getTextAtOffset(4, pyatspi.TEXT_BOUNDARY_CHAR)
+    if tuple(last) != ("x", 4, 5) or text.getCharacterAtOffset(4) != ord("x"):
+        fail(f"the last character reads {tuple(last)}, {text.getCharacterAtOffset(4)}")
+    check_text_events(text_box)
+    print("emoji, a combining mark and U+2028: counts, characters, the caret and selections "
+          "in characters")
+
+
+def check_text_events(text_box):
+    """Typing and deleting after emoji: the text-changed events give their
+    place and the deleted length in characters."""
+    text = text_box.queryText()
+    content = "\U0001F600\U0001F600abc"
+    text_box.queryEditableText().setTextContents(content)
+    wait_for(lambda: True if text.getText(0, -1) == content else None, f"the text {content!r}")
+    seen = []
+
+    def on_change(event):
+        if event.source == text_box:
+            seen.append((event.type.minor, event.detail1, event.detail2, event.any_data))
+
+    events = ("object:text-changed:insert", "object:text-changed:delete")
+    pyatspi.Registry.registerEventListener(on_change, *events)
+    context = GLib.MainContext.default()
+
+    def heard(count):
+        while context.iteration(False):
+            pass
+        return True if len(seen) >= count else None
+
+    press("ctrl+End")
+    press("z")
+    wait_for(lambda: heard(1), "the text-changed event of z typed after the emoji")
+    text.setCaretOffset(2)
+    press("BackSpace")
+    wait_for(lambda: heard(2), "the text-changed event of Backspace after the emoji")
+    pyatspi.Registry.deregisterEventListener(on_change, *events)
+    expected = [("insert", 5, 1, "z"), ("delete", 1, 1, " ")]
+    if seen != expected:
+        fail(f"typing z at the end of {content!r} and Backspace after its emoji sent {seen}, "
+             f"not {expected}")
+    if text.getText(0, -1) != "\U0001F600abcz":
+        fail(f"the text reads {text.getText(0, -1)!r} after z and Backspace")
+    print(f"text-changed events in characters: {seen}")
 
 
 def check_character_extents(text_box):
@@ -202,6 +353,9 @@ def check_overflow_report(app, text_box, encrypt_keys):
 def main():
     app = wait_for(application, "accessible application 'morvane2'")
     text_box = check_window(app)
+    check_attributes(text_box)
+    check_text_calls(text_box)
+    check_characters(text_box)
     check_character_extents(text_box)
     check_context_menu(app, text_box)
     check_overflow_report(app, text_box, sys.argv[1])

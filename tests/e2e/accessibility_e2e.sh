@@ -17,5 +17,6 @@ note_step "the AT-SPI checks"
 /usr/bin/python3 "$here/accessibility.py" "$encrypt_keys" || fail "the AT-SPI checks failed"
 close_window "$window"
 wait_for_exit "the program"
-echo "PASS: AT-SPI sees the window, the text box, the File menu, character extents where drawn," \
+echo "PASS: AT-SPI sees the window, the text box, the File menu, the text's font and colours," \
+  "every text call answered in time, offsets in characters, character extents where drawn," \
   "the context menu of Shift+F10 and the overflow report"

@@ -338,3 +338,27 @@ still_screenshot() {
     sleep 0.05
   done
 }
+
+# Makes LAYOUT (and VARIANT, such as dvorak) the X server's only keyboard
+# layout, as setxkbmap does; key and chord names are looked up again on it.
+# Usage: set_layout LAYOUT [VARIANT]
+set_layout() {
+  setxkbmap -layout "$1" -variant "${2:-}" || fail "setxkbmap could not set layout $1 ${2:-}"
+  rm -rf "$work/keycodes"
+}
+
+# Gray level (0-255) of the pixel at X Y of the window $window as it shows
+# now, or of the picture FILE. Usage: pixel X Y [FILE]
+pixel() {
+  if [ $# -gt 2 ]; then
+    convert "$3" -crop "1x1+$1+$2" -depth 8 txt:-
+  else
+    import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:-
+  fi | awk 'NR == 2 { print $3 }'
+}
+
+# A pixel of File's caption in the menu bar, which changes as File is
+# highlighted: its gray level now, or in the picture FILE, and whether it
+# differs from $plain, the level before. Usage: file_pixel [FILE]; file_changed
+file_pixel() { pixel 6 8 "$@"; }
+file_changed() { [ "$(file_pixel)" != "$plain" ]; }

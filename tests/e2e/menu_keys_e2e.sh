@@ -25,10 +25,6 @@ for needed in Fusion Windows Adwaita Adwaita-Dark; do
   [[ " $styles " == *" $needed "* ]] || fail "style $needed is not installed (styles: $styles)"
 done
 
-# Gray level (0-255) of the window's pixel at X Y.
-pixel() { import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
-file_x=6 file_y=8
-file_changed() { [ "$(pixel $file_x $file_y)" != "$plain" ]; }
 
 # Gives the input focus to another window, as a click there does, and back.
 # xev's window stands in for the other program.
@@ -74,14 +70,13 @@ for style in $styles; do
   focus_window "$window"
   # File's pixel once the window has painted and stays still.
   still_screenshot "$window" "$work/start.png"
-  plain=$(convert "$work/start.png" -crop "1x1+$file_x+$file_y" -depth 8 txt:- |
-    awk 'NR == 2 { print $3 }')
+  plain=$(file_pixel "$work/start.png")
 
   # At start the opening text is selected: Alt, Down, Return must encrypt it,
   # not replace it with a line break.
   send_keys alt
   wait_until 10 "$style: releasing Alt to highlight File" file_changed
-  highlighted=$(pixel $file_x $file_y)
+  highlighted=$(file_pixel)
   open_menu Down
   choose Return "'JFT,AD?"
   send_keys alt
@@ -91,6 +86,12 @@ for style in $styles; do
 
   open_menu F10
   choose "Down Return" "'JFT,AD?"
+  open_menu F10
+  choose "Down Down Return" "THE TEXT"
+  # Return with nothing highlighted highlights the first item and runs
+  # nothing: only the second Return encrypts.
+  open_menu F10
+  choose "Return Return" "'JFT,AD?"
   open_menu F10
   choose "Down Down Return" "THE TEXT"
 

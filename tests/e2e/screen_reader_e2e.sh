@@ -138,7 +138,9 @@ run_session() {
   expect_speech "Return" "$(announced 'Encrypted\. MCGGDUDBQYRDOR')"
   open_file_menu
   send_keys Return
-  expect_speech "Return, with no item highlighted" "$(announced 'Encrypted\. AQRLKFFBSJIMWZ')"
+  expect_speech "Return, with no item highlighted" "Encrypt Text\.?( \|)? Ctrl\+E"
+  send_keys Return
+  expect_speech "Return on Encrypt Text" "$(announced 'Encrypted\. AQRLKFFBSJIMWZ')"
   # The announcement stops at the end of the new text's first sentence, or
   # else at a word within about 80 characters: its utterance ends there,
   # whatever key echo comes after it. (Which words, exactly, the in-process

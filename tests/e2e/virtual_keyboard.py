@@ -2,7 +2,10 @@
 seat for as long as it runs, with the standard evdev/us keymap, as a real
 keyboard stays plugged in. Reads chords from stdin, a line at a time
 ("ctrl+e", "ctrl+a ctrl+c", "h i space"), presses and releases them, waits until the compositor has
-taken them in (a display sync) and answers "ok".
+taken them in (a display sync) and answers "ok". Keys are named by their place
+on the US layout: under another layout "e" is the key that gives e on a US
+keyboard. A line "layout LAYOUT[/VARIANT]" ("ru", "us/dvorak") makes that the
+keyboard's only layout from then on.
 
 Speaks the Wayland wire protocol itself, so it needs nothing beyond Python.
 Usage: virtual_keyboard.py SOCKET_PATH
@@ -17,8 +20,14 @@ import time
 KEYMAP = (
     'xkb_keymap { xkb_keycodes { include "evdev+aliases(qwerty)" };'
     ' xkb_types { include "complete" }; xkb_compat { include "complete" };'
-    ' xkb_symbols { include "pc+us+inet(evdev)" }; };\0'
+    ' xkb_symbols { include "pc+%s+inet(evdev)" }; };\0'
 )
+
+
+def keymap(layout):
+    """The keymap for LAYOUT[/VARIANT], in xkb's symbols syntax us(dvorak)."""
+    name, _, variant = layout.partition("/")
+    return KEYMAP % (f"{name}({variant})" if variant else name)
 # evdev key codes, and the modifiers' masks in that keymap.
 KEYS = {"ctrl": 29, "shift": 42, "space": 57}
 KEYS.update(zip("qwertyuiop", range(16, 26)))
@@ -94,9 +103,14 @@ def main():
     keyboard = wayland.new_id()
     wayland.send(bound["zwp_virtual_keyboard_manager_v1"], 0,
                  struct.pack("=II", bound["wl_seat"], keyboard))
-    keymap = os.memfd_create("keymap")
-    os.write(keymap, KEYMAP.encode())
-    wayland.send(keyboard, 0, struct.pack("=II", 1, len(KEYMAP)), fds=[keymap])
+    def set_keymap(layout):
+        text = keymap(layout).encode()
+        memory = os.memfd_create("keymap")
+        os.write(memory, text)
+        wayland.send(keyboard, 0, struct.pack("=II", 1, len(text)), fds=[memory])
+        os.close(memory)
+
+    set_keymap("us")
     wayland.roundtrip()
     print("ok", flush=True)
 
@@ -110,6 +124,11 @@ def main():
         wayland.send(keyboard, 2, struct.pack("=IIII", mask, 0, 0, 0))
 
     for line in sys.stdin:
+        if line.startswith("layout "):
+            set_keymap(line.split()[1])
+            wayland.roundtrip()
+            print("ok", flush=True)
+            continue
         for chord in line.split():
             *held, last = chord.split("+")
             mask = 0

@@ -5,7 +5,8 @@
 # so a shell matches window and launcher), the window at its own size with
 # the client area 512 x 345 below the menu bar, Ctrl+E and Ctrl+D as real key
 # events (virtual-keyboard protocol) with the text read back through the
-# Wayland clipboard, and a close request from the compositor that ends the
+# Wayland clipboard, also under single ru, gr, il, ara and Dvorak layouts,
+# and a close request from the compositor that ends the
 # program with status 0 within 5 s of its window's going.
 # Usage: wayland_e2e.sh PROGRAM ARTEFACT_DIR
 set -euo pipefail
@@ -39,12 +40,15 @@ clipboard_filled() {
 }
 # Presses the chords given, then Ctrl+A and Ctrl+C, and sets $shown to what
 # the clipboard then holds. It is emptied first, so what it holds next is that
-# copy; the one keyboard keeps the keys in their order.
+# copy; the one keyboard keeps the keys in their order. $copy_keys are the
+# keys that copy, by their US places.
+copy_keys="ctrl+a ctrl+c"
 copy_after() {
   "${client[@]}" wl-copy --clear
-  keys "$@" ctrl+a ctrl+c
-  poll clipboard_filled || fail "nothing reached the clipboard after: $* ctrl+a ctrl+c"
+  keys "$@" $copy_keys
+  poll clipboard_filled || fail "nothing reached the clipboard after: $* $copy_keys"
 }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 expect_after() {
   copy_after "$1"
   [ "$shown" = "$2" ] || fail "after $1 the text is '$shown', not '$2'"
@@ -83,7 +87,32 @@ copy_after ctrl+a a t t a c k space a t space d a w n
 [ "$shown" = "attack at dawn" ] || fail "the typed text reads '$shown'"
 expect_after ctrl+e "MCGGDUDBQYRDOR"
 expect_after ctrl+d "ATTACK AT DAWN"
+
+# Single layouts without Latin letters: Ctrl with the keys at the US places
+# of the letters runs both commands, cuts (the text box then empty: two
+# pastes give the text twice), pastes and undoes; the keys alone type the
+# layout's letters.
+for layout in ru:у gr:ε il:ק ara:ث; do
+  letter=${layout#*:} layout=${layout%:*}
+  keys "layout $layout"
+  expect_after ctrl+e "MCGGDUDBQYRDOR"
+  expect_after ctrl+d "ATTACK AT DAWN"
+  keys ctrl+a ctrl+x
+  poll clipboard_is "ATTACK AT DAWN" || fail "$layout: Ctrl at X cut '$(clipboard)'"
+  keys ctrl+v ctrl+v ctrl+a ctrl+c
+  poll clipboard_is "ATTACK AT DAWNATTACK AT DAWN" ||
+    fail "$layout: after the cut two pastes copy as '$(clipboard)'"
+  expect_after ctrl+z "ATTACK AT DAWN"
+  expect_after "ctrl+a e" "$letter"
+  expect_after ctrl+z "ATTACK AT DAWN"
+done
+# Dvorak: the letter decides. Ctrl at the places of E and Z (. and ;) does
+# nothing; Ctrl at D's place, which gives e, encrypts. C is at I's place.
+keys "layout us/dvorak"
+copy_keys="ctrl+a ctrl+i"
+expect_after "ctrl+e ctrl+z" "ATTACK AT DAWN"
+expect_after ctrl+d "MCGGDUDBQYRDOR"
 request_close
 expect_clean_exit
-echo "PASS: on Wayland, title and app id seen, client area 512x345, keys and clipboard work," \
+echo "PASS: on Wayland, title and app id seen, client area 512x345, keys and clipboard work (also under ru, gr, il, ara, Dvorak)," \
   "closed by the compositor with status 0"

@@ -45,6 +45,8 @@ class Form1Test : public QObject {
   void fileMenuHoldsBothCommandsWithTheirShortcuts();
   void f10OpensTheFileMenuWithNoItemHighlighted_data();
   void f10OpensTheFileMenuWithNoItemHighlighted();
+  void returnWithNothingHighlightedRunsNothing_data();
+  void returnWithNothingHighlightedRunsNothing();
   void shiftF10OpensTheTextBoxsOwnContextMenu();
   void altPressedAndReleasedHighlightsFile();
   void altChordsTypeNothing_data();
@@ -175,12 +177,17 @@ void Form1Test::fileMenuHoldsBothCommandsWithTheirShortcuts() {
 }
 
 // F10 opens File with no item highlighted, so that a screen reader names the
-// menu first; the arrows then reach an item, and Return alone runs the first.
+// menu first; the arrows then reach an item. Return with nothing highlighted
+// only highlights the first item, so a second Return runs it.
 void Form1Test::f10OpensTheFileMenuWithNoItemHighlighted_data() {
   QTest::addColumn<QList<Qt::Key>>("keys");
   QTest::addColumn<Direction>("runs");
-  QTest::newRow("Return") << QList<Qt::Key>{Qt::Key_Return} << Direction::Encrypt;
-  QTest::newRow("Enter") << QList<Qt::Key>{Qt::Key_Enter} << Direction::Encrypt;
+  QTest::newRow("Return, Return") << QList<Qt::Key>{Qt::Key_Return, Qt::Key_Return}
+                                  << Direction::Encrypt;
+  QTest::newRow("Enter, Enter") << QList<Qt::Key>{Qt::Key_Enter, Qt::Key_Enter}
+                                << Direction::Encrypt;
+  QTest::newRow("Return, Down, Return")
+      << QList<Qt::Key>{Qt::Key_Return, Qt::Key_Down, Qt::Key_Return} << Direction::Decrypt;
   QTest::newRow("Down, Return") << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Return}
                                 << Direction::Encrypt;
   QTest::newRow("Down, Down, Return")
@@ -199,6 +206,26 @@ void Form1Test::f10OpensTheFileMenuWithNoItemHighlighted() {
   QTRY_VERIFY(!mnuFile()->isVisible());
   QCOMPARE(txtnote()->toPlainText(),
            runs == Direction::Encrypt ? QStringLiteral("'JFT,AD?") : QStringLiteral("TMIGNW!L"));
+}
+
+// A Return pressed by mistake after F10 leaves the text alone: the menu stays
+// open with its first item highlighted, as Qt's menus do.
+void Form1Test::returnWithNothingHighlightedRunsNothing_data() {
+  QTest::addColumn<Qt::Key>("key");
+  QTest::newRow("Return") << Qt::Key_Return;
+  QTest::newRow("Enter") << Qt::Key_Enter;
+}
+
+void Form1Test::returnWithNothingHighlightedRunsNothing() {
+  QFETCH(Qt::Key, key);
+  QTest::keyClick(txtnote(), Qt::Key_F10);
+  QTRY_VERIFY(mnuFile()->isVisible());
+  QTest::keyClick(mnuFile(), key);
+  QCOMPARE(txtnote()->toPlainText(), QStringLiteral("The Text"));
+  QVERIFY(mnuFile()->isVisible());
+  QCOMPARE(mnuFile()->activeAction(), action(Direction::Encrypt));
+  QTest::keyClick(mnuFile(), Qt::Key_Escape);
+  QTRY_VERIFY(!mnuFile()->isVisible());
 }
 
 // The menu Shift+F10 opens is the one the text box builds for the Menu key.
@@ -362,9 +389,9 @@ void Form1Test::limitCountsLineBreaksAsTwo() {
   txtnote()->moveCursor(QTextCursor::End);
   const QString shownBefore = txtnote()->toPlainText();
   const bool undoBefore = txtnote()->document()->isUndoAvailable();
-  // The text box wraps anywhere, and holds the caret on in a paragraph,
-  // exactly where the commands refuse.
-  QCOMPARE(txtnote()->wordWrapMode() == QTextOption::WrapAnywhere, !report.isEmpty());
+  // The text box holds the caret on in a paragraph exactly where the commands
+  // refuse; its wrap mode is the same either side.
+  QCOMPARE(txtnote()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
   if (txtnote()->blockCount() == 1)
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime() == 0, !report.isEmpty());
 

@@ -1,7 +1,8 @@
 // The text box's two regimes: a text within the limit, as the commands count
-// it, wraps at word boundaries and keeps its layout; a longer one wraps
-// anywhere, and in a paragraph beyond the limit the caret does not blink and
-// the layout keeps little.
+// it, keeps its layout; in a paragraph beyond the limit the caret does not
+// blink and the layout keeps little. Whatever the length, a paragraph wraps at
+// word boundaries, unless it holds a run with no break opportunity longer than
+// the bound: that paragraph alone wraps anywhere.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <malloc.h>
 
 #include "window/TextBox.h"
+#include "window/UnbreakableRuns.h"
 
 using namespace std::chrono_literals;
 
@@ -26,6 +28,49 @@ constexpr int Limit = 20;
 constexpr int FlashTime = 100;
 
 const QChar LineSeparator(QChar::LineSeparator);
+
+constexpr qsizetype Bound = LongestWordWrappedRun;
+
+// Letters and digits: no break opportunity between any two of them.
+QString Run(qsizetype length) {
+  return QStringLiteral("3f9a0c1be7d24a86").repeated(length / 16 + 1).left(length);
+}
+
+// Words, `length` characters of them, the last a space.
+QString Words(qsizetype length) {
+  const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
+  return words.repeated(length / words.size() + 1).left(length - 1) + u' ';
+}
+
+// Each paragraph's wrap mode, laid out: w at word boundaries, a anywhere.
+QString WrapModes(const QPlainTextEdit& box) {
+  QString modes;
+  QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
+  for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
+    layout->blockBoundingRect(block);
+    const auto mode = block.layout()->textOption().wrapMode();
+    modes += mode == QTextOption::WrapAnywhere                   ? u'a'
+             : mode == QTextOption::WrapAtWordBoundaryOrAnywhere ? u'w'
+                                                                 : u'?';
+  }
+  return modes;
+}
+
+// The lines of a laid out paragraph that start inside a word while the line
+// before holds a space: words broken where a space was free.
+int BrokenWords(const QTextBlock& paragraph) {
+  const QString text = paragraph.text();
+  const QTextLayout* layout = paragraph.layout();
+  int broken = 0;
+  for (int i = 1; i < layout->lineCount(); ++i) {
+    const int start = layout->lineAt(i).textStart();
+    const int before = layout->lineAt(i - 1).textStart();
+    if (IsBreakingSpace(text[start - 1])) continue;
+    const QStringView previous = QStringView(text).sliced(before, start - before);
+    if (std::any_of(previous.begin(), previous.end(), IsBreakingSpace)) ++broken;
+  }
+  return broken;
+}
 
 // Bytes the program holds from the heap, whatever the allocator keeps cached.
 long HeapInUseKiB() {
@@ -64,7 +109,10 @@ class TextBoxTest : public QObject {
   void countsAsTheCommandsDo();
   void countFollowsEdits_data();
   void countFollowsEdits();
-  void wrapsAtWordsAgainOnceBackWithinTheLimit();
+  void paragraphWrapsAnywhereOnlyPastTheBound_data();
+  void paragraphWrapsAnywhereOnlyPastTheBound();
+  void editsMoveOnlyTheirParagraphAcrossTheBound_data();
+  void editsMoveOnlyTheirParagraphAcrossTheBound();
   void wordWrapModeIsTheBoxsOwn_data();
   void wordWrapModeIsTheBoxsOwn();
   void noWrapHoldsBeyondTheLimit();
@@ -123,8 +171,8 @@ void TextBoxTest::countsAsTheCommandsDo_data() {
       << QStringLiteral("\U0001F600").repeated(Limit / 2) + QLatin1Char('a') << Limit + 1;
 }
 
-// The count, the wrap mode and whether paragraphs keep their layout all go by
-// the length the commands read.
+// The count and whether paragraphs keep their layout go by the length the
+// commands read; the wrap mode does not.
 void TextBoxTest::countsAsTheCommandsDo() {
   QFETCH(QString, text);
   QFETCH(int, counted);
@@ -134,9 +182,9 @@ void TextBoxTest::countsAsTheCommandsDo() {
   QCOMPARE(box->countedLength(), counted);
   const bool within = counted <= Limit;
   QCOMPARE(box->beyondLimit(), !within);
-  const auto wrap = within ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
-  QCOMPARE(box->wordWrapMode(), wrap);
-  QCOMPARE(box->document()->defaultTextOption().wrapMode(), wrap);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(),
+           QTextOption::WrapAtWordBoundaryOrAnywhere);
   // Every paragraph of a text within the limit keeps what it shaped.
   if (within) {
     for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
@@ -193,18 +241,132 @@ void TextBoxTest::countFollowsEdits() {
   QCOMPARE(box->countedLength(), AsTheCommandsReadIt(*box).size());
 }
 
-void TextBoxTest::wrapsAtWordsAgainOnceBackWithinTheLimit() {
-  const auto box = shownBox(QString(Limit + 1, QLatin1Char('a')));
+void TextBoxTest::paragraphWrapsAnywhereOnlyPastTheBound_data() {
+  QTest::addColumn<QString>("paragraph");
+  QTest::addColumn<QString>("modes");
+  QTest::newRow("words, 6,554 characters") << Words(6554) << QStringLiteral("www");
+  QTest::newRow("words, 100,000 characters") << Words(100000) << QStringLiteral("www");
+  const QString words = Words(300);
+  QTest::newRow("a run of the bound - 1")
+      << words + Run(Bound - 1) + u' ' + words << QStringLiteral("www");
+  QTest::newRow("a run of the bound") << words + Run(Bound) + u' ' + words << QStringLiteral("www");
+  QTest::newRow("a run of the bound + 1")
+      << words + Run(Bound + 1) + u' ' + words << QStringLiteral("waw");
+  QTest::newRow("a million with no break") << Run(1000 * 1000) << QStringLiteral("waw");
+  QTest::newRow("a no-break space joins two runs")
+      << words + Run(Bound / 2) + QChar(0x00A0) + Run(Bound / 2) + u' ' + words
+      << QStringLiteral("waw");
+  QTest::newRow("ideographs past the bound")
+      << QStringLiteral("漢字").repeated(Bound) << QStringLiteral("www");
+  QTest::newRow("Korean past the bound")
+      << QStringLiteral("가나").repeated(Bound) << QStringLiteral("waw");
+}
+
+// Among paragraphs of words, one paragraph whose longest run with no break
+// opportunity is at the bound or longer; the box is as wide as the window's.
+// A paragraph wrapped at word boundaries breaks no word where a space is free.
+void TextBoxTest::paragraphWrapsAnywhereOnlyPastTheBound() {
+  QFETCH(QString, paragraph);
+  QFETCH(QString, modes);
+  const QString words = Words(2000);
+  const auto box = shownBox(words + u'\n' + paragraph + u'\n' + words, 6553);
   QVERIFY(box);
-  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
-  box->moveCursor(QTextCursor::End);
-  QTest::keyClick(box.get(), Qt::Key_Backspace);
-  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-  QCOMPARE(box->document()->defaultTextOption().wrapMode(),
-           QTextOption::WrapAtWordBoundaryOrAnywhere);
-  QTest::keyClick(box.get(), Qt::Key_B);
-  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
-  QCOMPARE(box->document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+  box->resize(513, 345);
+  box->viewport()->repaint();
+  QCOMPARE(WrapModes(*box), modes);
+  for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+    QVERIFY(block.layout()->lineCount() > 1);
+    const bool wordWrapped = block.layout()->textOption().wrapMode() != QTextOption::WrapAnywhere;
+    if (wordWrapped) QCOMPARE(BrokenWords(block), 0);
+    // Wrapping anywhere breaks words: the test above would see it.
+    if (!wordWrapped && paragraph.contains(u' ')) QVERIFY(BrokenWords(block) > 0);
+  }
+}
+
+void TextBoxTest::editsMoveOnlyTheirParagraphAcrossTheBound_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QTestEventList>("edits");
+  QTest::addColumn<QString>("modes");
+  const QString word = QStringLiteral("attack ");
+  const int bound = static_cast<int>(Bound);
+  QTestEventList letter;
+  letter.addKeyClick(Qt::Key_X);
+  QTest::newRow("a letter makes a run of the bound too long")
+      << word + Run(Bound) + u' ' + word << 7 + bound << letter << QStringLiteral("a");
+  QTestEventList backspace;
+  backspace.addKeyClick(Qt::Key_Backspace);
+  QTest::newRow("Backspace brings a run back to the bound")
+      << word + Run(Bound + 1) + u' ' + word << 8 + bound << backspace << QStringLiteral("w");
+  QTestEventList space;
+  space.addKeyClick(Qt::Key_Space);
+  QTest::newRow("a space cuts a run too long")
+      << word + Run(Bound + 1) << 7 + bound / 2 << space << QStringLiteral("w");
+  QTestEventList del;
+  del.addKeyClick(Qt::Key_Delete);
+  QTest::newRow("Delete of a space joins two runs")
+      << Run(Bound / 2) + u' ' + Run(Bound / 2 + 1) << bound / 2 << del << QStringLiteral("a");
+  QTestEventList enter;
+  enter.addKeyClick(Qt::Key_Return);
+  QTest::newRow("Enter cuts a run too long")
+      << word + Run(Bound + 1) + u' ' + word << 7 + bound / 2 << enter << QStringLiteral("ww");
+  QTest::newRow("Backspace joins two paragraphs")
+      << Run(Bound / 2) + u'\n' + Run(Bound / 2 + 1) << bound / 2 + 1 << backspace
+      << QStringLiteral("a");
+  QTestEventList undone = letter;
+  undone.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+  QTest::newRow("undo") << word + Run(Bound) << 7 + bound << undone << QStringLiteral("w");
+  QTestEventList redone = undone;
+  redone.addKeyClick(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::newRow("redo") << word + Run(Bound) << 7 + bound << redone << QStringLiteral("a");
+  QTestEventList wordDeleted;
+  wordDeleted.addKeyClick(Qt::Key_Backspace, Qt::ControlModifier);
+  QTest::newRow("Ctrl+Backspace deletes a run too long")
+      << word + Run(Bound + 1) << 8 + bound << wordDeleted << QStringLiteral("w");
+  QTestEventList words;
+  words.addKeyClicks(QStringLiteral(" at dawn"));
+  QTest::newRow("words typed beside a run too long")
+      << Run(Bound + 1) + u' ' + word << bound + 8 << words << QStringLiteral("a");
+  QTestEventList typedRun;
+  typedRun.addKeyClicks(Run(Bound + 1));
+  QTest::newRow("a run typed into words")
+      << word.repeated(300) << 0 << typedRun << QStringLiteral("a");
+  QTestEventList typedBack = typedRun;
+  typedBack.addKeyClick(Qt::Key_Backspace);
+  QTest::newRow("a run typed, then Backspace")
+      << word.repeated(300) << 7 * 300 << typedBack << QStringLiteral("w");
+  QTestEventList noBreakSpace;
+  noBreakSpace.addKeyClick(Qt::Key_Delete);
+  noBreakSpace.addKeyClicks(QString(QChar(0x00A0)));
+  QTest::newRow("a space replaced with a no-break one")
+      << Run(Bound / 2) + u' ' + Run(Bound / 2) << bound / 2 << noBreakSpace << QStringLiteral("a");
+  QTest::newRow("the paragraphs beside keep their modes")
+      << word + u'\n' + Run(Bound) + u'\n' + Run(Bound + 1) << 8 + bound << letter
+      << QStringLiteral("waa");
+  QTest::newRow("a paragraph beside goes on wrapping anywhere")
+      << Run(Bound + 1) + u'\n' + Run(Bound + 1) << 2 * bound + 3 << backspace
+      << QStringLiteral("aw");
+}
+
+// Each edit, from the caret's position, leaves every paragraph in the wrap
+// mode that a box set to the text it leaves has.
+void TextBoxTest::editsMoveOnlyTheirParagraphAcrossTheBound() {
+  QFETCH(QString, text);
+  QFETCH(int, caret);
+  QFETCH(QTestEventList, edits);
+  QFETCH(QString, modes);
+  const auto box = shownBox(text, 6553);
+  QVERIFY(box);
+  WrapModes(*box);
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(caret);
+  box->setTextCursor(cursor);
+  edits.simulate(box.get());
+  QCOMPARE(WrapModes(*box), modes);
+  TextBox fresh(6553);
+  fresh.resize(box->size());
+  fresh.setPlainText(box->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'));
+  QCOMPARE(WrapModes(fresh), modes);
 }
 
 void TextBoxTest::wordWrapModeIsTheBoxsOwn_data() {
@@ -217,10 +379,12 @@ void TextBoxTest::wordWrapModeIsTheBoxsOwn_data() {
       << within << QTextOption::WordWrap << QTextOption::WrapAtWordBoundaryOrAnywhere;
   QTest::newRow("within, anywhere asked")
       << within << QTextOption::WrapAnywhere << QTextOption::WrapAtWordBoundaryOrAnywhere;
-  QTest::newRow("beyond, word boundary asked")
-      << beyond << QTextOption::WrapAtWordBoundaryOrAnywhere << QTextOption::WrapAnywhere;
+  QTest::newRow("beyond, anywhere asked")
+      << beyond << QTextOption::WrapAnywhere << QTextOption::WrapAtWordBoundaryOrAnywhere;
   QTest::newRow("beyond, no wrap asked")
-      << beyond << QTextOption::NoWrap << QTextOption::WrapAnywhere;
+      << beyond << QTextOption::NoWrap << QTextOption::WrapAtWordBoundaryOrAnywhere;
+  QTest::newRow("a long run, word wrap asked")
+      << Run(Bound + 1) << QTextOption::WordWrap << QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 // A call of setWordWrapMode is refused at once: the getter and the document
@@ -234,6 +398,8 @@ void TextBoxTest::wordWrapModeIsTheBoxsOwn() {
   static_cast<QPlainTextEdit*>(box.get())->setWordWrapMode(asked);
   QCOMPARE(box->wordWrapMode(), kept);
   QCOMPARE(box->document()->defaultTextOption().wrapMode(), kept);
+  QCOMPARE(WrapModes(*box),
+           HasRunLongerThan(text, Bound) ? QStringLiteral("a") : QStringLiteral("w"));
 }
 
 // Under NoWrap a paragraph beyond the limit stays one line, through edits that

@@ -1,0 +1,15 @@
+// The text boxes' accessibility events, with their positions in characters.
+#pragma once
+
+// Installs, once, the handler of accessibility events that converts the
+// program's text boxes' (TextBox) text events to characters, as
+// AccessibleTextBox answers, before Qt hands them on to its AT-SPI bridge or
+// to the handler installed before it. Every other event passes unchanged.
+//
+// Qt's text box reports an edit with its position in UTF-16 code units, and
+// the bridge sends that position on as AT-SPI's offset, which counts
+// characters (not reported; seen on Qt 6.4.2, and so do the bridge's sources
+// of 6.6 and 6.11, hence no version gate). The length of inserted text is the one
+// thing the bridge counts itself, in code units; an insertion with
+// characters beyond U+FFFF keeps that count.
+void InstallTextEventConversion();

@@ -1,0 +1,72 @@
+// Converts between the positions of a text document, which Qt counts in
+// UTF-16 code units, and offsets in characters (Unicode code points), which
+// AT-SPI counts.
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+class QTextDocument;
+
+// Where a document's characters beyond U+FFFF stand, kept through its edits.
+// A character beyond U+FFFF is two code units to Qt (a surrogate pair) and
+// one character to AT-SPI; every other character is one to both.
+//
+// Qt's accessible text interfaces give Qt's positions (not reported; seen on
+// Qt 6.4.2 and 6.8.2), and its AT-SPI bridge sends them on as they are,
+// converting nothing either way (seen on 6.4.2; so do the bridge's sources
+// of 6.6 and 6.11), hence no version gate: with "😀😀abc" a screen reader reads 7 characters, a caret at 7
+// after "c", and halves of a surrogate pair for the characters at 0 to 3. An
+// interface that answers in characters converts with this.
+//
+//   CharacterOffsets* offsets = CharacterOffsets::of(document);
+//   int caret = offsets->toCharacters(cursor.position());
+class CharacterOffsets : public QObject {
+  Q_OBJECT
+
+ public:
+  // The document's converter: made on the first call, owned by the document.
+  static CharacterOffsets* of(QTextDocument* document);
+
+  // The number of characters in the document, without the paragraph break
+  // Qt keeps after the last paragraph.
+  [[nodiscard]] int characterCount();
+
+  // The offset in characters of a position in code units. A position inside
+  // a surrogate pair gives the character after the pair.
+  [[nodiscard]] int toCharacters(int position);
+
+  // The position in code units of an offset in characters. An offset outside
+  // 0 to characterCount() gives a position outside the document, which a
+  // QTextCursor refuses as it would refuse the offset itself.
+  [[nodiscard]] int toPosition(int offset);
+
+  // While the document reports an edit (QTextDocument::contentsChange): how
+  // many characters the `charsRemoved` code units removed from `from` were,
+  // whether this converter has taken the edit in yet or not. Qt's text box
+  // connects to the signal anew whenever its whole text is set, and so tells
+  // the accessibility bridge of an edit before or after this converter hears
+  // of it.
+  [[nodiscard]] int charactersRemoved(int from, int charsRemoved) const;
+
+ private:
+  explicit CharacterOffsets(QTextDocument* document);
+  void contentsChange(int from, int charsRemoved, int charsAdded);
+  // Adds the pairs that end from `from` to `last`, both positions in code units.
+  void findPairs(int from, int last);
+
+  // The pairs wholly inside code units about to be removed.
+  [[nodiscard]] int pairsWithin(int from, int charsRemoved) const;
+
+  QTextDocument* const document;
+  // The position of the second code unit of every surrogate pair, ascending.
+  std::vector<int> pairEnds;
+  // The last edit taken in, as the document then stood.
+  struct Edit {
+    int from = -1;
+    int charsRemoved = 0;
+    int pairsRemoved = 0;
+    int revision = -1;
+    int length = -1;
+  } lastEdit;
+};
