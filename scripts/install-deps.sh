@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs the packages of scripts/packages.txt that are missing.
-# Usage: scripts/install-deps.sh build|package|test
+# Installs the packages of scripts/packages.txt that are missing, without
+# the packages they only recommend: the list names everything used.
+# Usage: scripts/install-deps.sh build|package|test|debian
 set -euo pipefail
-purpose=${1:?usage: $0 build|package|test}
+purpose=${1:?usage: $0 build|package|test|debian}
 list="$(dirname "$0")/packages.txt"
 
 wanted=$(awk -v purpose="$purpose" '
   /^#/ || NF < 2 { next }
-  $2 == "build" || $2 == purpose || (purpose == "test" && $2 == "package") { print $1 }' "$list")
+  ($2 == "build" && purpose != "debian") || $2 == purpose ||
+    (purpose == "test" && $2 == "package") { print $1 }' "$list")
 
 missing=()
 for package in $wanted; do
@@ -20,4 +22,5 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+  --no-install-recommends "${missing[@]}"

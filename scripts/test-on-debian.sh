@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Proves the README's commands on a fresh Debian machine: a new copy of a
 # pristine minbase root (debootstrap --variant=minbase, git and
-# ca-certificates added; made once and cached) gets a clone of HEAD, runs the
-# test command there, then the package command, installs the package with apt
-# and checks that the installed program opens its window and closes with
-# status 0. Private mount and process namespaces keep what it mounts and
-# starts from outliving it. Not part of the test suite: run it as root.
+# ca-certificates added; cached, and made again once a week old) gets a
+# clone of HEAD, runs the test command there, then the package command,
+# installs the package with apt and checks that the installed program opens
+# its window and closes with status 0. Private mount and process namespaces
+# keep what it mounts and starts from outliving it. Not part of the test
+# suite: run it as root. The .deb files a run downloads are kept for the
+# next run of that release (apt takes a kept file only when it matches the
+# signed index, as it would a download); the root itself is new each time.
 # Usage: scripts/test-on-debian.sh bookworm|trixie|forky|sid
-# Environment: MORVANE_ROOTS, where the pristine roots and the runs live
-# (default /var/cache/morvane2-roots); KEEP=1 keeps a passing run's root.
+# Environment: MORVANE_ROOTS, where the pristine roots, the kept .deb files
+# and the runs live (default /var/cache/morvane2-roots); KEEP=1 keeps a
+# passing run's root.
 set -euo pipefail
 release=${1:?usage: $0 bookworm|trixie|forky|sid}
 case "$release" in bookworm | trixie | forky | sid) ;; *) echo "no such release: $release" >&2; exit 2 ;; esac
@@ -16,11 +20,14 @@ case "$release" in bookworm | trixie | forky | sid) ;; *) echo "no such release:
 repo=$(cd "$(dirname "$0")/.." && pwd)
 roots=${MORVANE_ROOTS:-/var/cache/morvane2-roots}
 pristine=$roots/$release.pristine
+debs=$roots/$release.debs
 mirror=http://deb.debian.org/debian
 start=$(date +%s)
 
-if [ ! -x "$pristine/bin/bash" ]; then
-  command -v debootstrap >/dev/null || apt-get install -y -q debootstrap
+# A fresh machine starts from the release as it is today: a pristine root a
+# week old is made again.
+if [ ! -x "$pristine/bin/bash" ] || [ -n "$(find "$pristine" -maxdepth 0 -mtime +6)" ]; then
+  "$repo/scripts/install-deps.sh" debian
   mkdir -p "$roots"
   rm -rf --one-file-system "$pristine.new"
   # A debootstrap older than a release has no script for it; sid's serves
@@ -40,12 +47,25 @@ if [ ! -x "$pristine/bin/bash" ]; then
   case "$release" in forky | sid)
     echo 'Acquire::Check-Valid-Until "false";' >"$pristine.new/etc/apt/apt.conf.d/80valid-until" ;;
   esac
-  mv "$pristine.new" "$pristine"
+  # What debootstrap downloaded is installed already.
+  rm -f "$pristine.new"/var/cache/apt/archives/*.deb
+  rm -rf --one-file-system "$pristine.old"
+  [ ! -e "$pristine" ] || mv -T "$pristine" "$pristine.old"
+  mv -T "$pristine.new" "$pristine"
+  touch "$pristine"
+  rm -rf --one-file-system "$pristine.old"
 fi
 
 root=$roots/runs/$release-$(date -u +%Y%m%dT%H%M%SZ)-$$
 mkdir -p "$roots/runs"
 cp -a "$pristine" "$root"
+# The root gets its own links to the kept files: apt in a run locks and
+# cleans only its own folder, and runs side by side share nothing.
+mkdir -p "$debs"
+find "$debs" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
+# Package lists come from the run's own apt-get update, never the pristine
+# root's of the day it was made.
+find "$root/var/lib/apt/lists" -maxdepth 1 -type f -delete
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 # As in any chroot, package scripts start no services.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
@@ -85,6 +105,18 @@ unshare --mount --pid --fork --kill-child=SIGKILL --propagation private -- bash 
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
     chroot "$root" /bin/bash -c "$inside"
 ' bash "$root" "$inside" </dev/null || status=$?
+
+# What apt downloaded joins the kept files; what it can no longer download
+# (an older version) leaves them. A run that failed before its apt-get update
+# has no package lists, and prunes nothing.
+archives=$root/var/cache/apt/archives
+if compgen -G "$root/var/lib/apt/lists/*_Packages" >/dev/null &&
+  chroot "$root" apt-get autoclean -q >/dev/null; then
+  find "$debs" -maxdepth 1 -name '*.deb' -printf '%f\n' | while read -r file; do
+    [ -e "$archives/$file" ] || rm -f "$debs/$file"
+  done
+fi
+find "$archives" -maxdepth 1 -name '*.deb' -links 1 -exec ln -f -t "$debs" {} +
 
 echo "test-on-debian: $release: status $status after $(($(date +%s) - start)) s"
 # Nothing is mounted under the root once its namespace has gone; rm stays on
