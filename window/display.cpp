@@ -32,6 +32,11 @@ const char* Held(const QByteArray& copy) { return copy.isNull() ? nullptr : copy
 // advise reinstalling the program, then lists its platform plugins.
 constexpr QLatin1StringView Advice(" Reinstalling the application may fix this problem.");
 
+// How Qt's X11 platform says it could not connect to the X server, and the
+// note Qt adds from 6.5 on whenever that platform fails to load.
+constexpr QLatin1StringView X11Refusal("could not connect to display");
+constexpr QLatin1StringView CursorLibraryNote("From 6.5.0, xcb-cursor0");
+
 }  // namespace
 
 StartReport::StartReport(int argc, char* argv[]) {
@@ -58,8 +63,7 @@ StartReport::StartReport(int argc, char* argv[]) {
     named.append({QStringLiteral("the Wayland session's default display wayland-0"), waylandRefusal});
   }
   if (x11 && !x11Display.isEmpty()) {
-    named.append({QStringLiteral("the X11 display %1").arg(x11Display),
-                  QStringLiteral("could not connect to display")});
+    named.append({QStringLiteral("the X11 display %1").arg(x11Display), X11Refusal});
   }
   bool choosesPlatformOrDisplay = false;
   for (int i = 1; i < argc; ++i) {
@@ -114,11 +118,18 @@ void StartReport::failStart(const QString& fatal) {
   }
   // Qt's reason as it wrote it: its warnings, then its fatal message without
   // the advice. The note that a plugin "could not be loaded even though it
-  // was found", an information, only repeats the warning before it.
+  // was found", an information, only repeats the warning before it. From
+  // Qt 6.5 on, a failed X11 platform also says that it needs xcb-cursor0,
+  // whatever the failure, and with the library installed: where Qt could not
+  // connect to the X server, that is not the reason (seen on Qt 6.8).
   qInstallMessageHandler(qtHandler);
   holding = false;
+  const bool x11Refused = std::any_of(held.cbegin(), held.cend(), [](const HeldMessage& message) {
+    return message.text.startsWith(X11Refusal);
+  });
   for (const HeldMessage& message : std::as_const(held)) {
     if (message.type == QtInfoMsg) continue;
+    if (x11Refused && message.text.startsWith(CursorLibraryNote)) continue;
     const QMessageLogContext context(Held(message.file), message.line, Held(message.function),
                                      Held(message.category));
     passOn(message.type, context, message.text);

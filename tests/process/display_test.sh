@@ -20,12 +20,12 @@ ulimit -c 0 # should Qt abort after all, no core files
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Runs the program ($run_program) with the given arguments in an environment
-# of PATH, an empty home, the empty runtime folder and the given variables
-# only, with a sanitized build's options passed on; sets status, out and err.
+# of PATH, an empty home, the empty runtime folder, a UTF-8 locale (without
+# one, Qt from 6.5 on warns of it first) and the given variables only, with a sanitized build's options passed on; sets status, out and err.
 # Usage: run "NAME=VALUE ..." [ARGUMENT...]
 run_program=$program
 run() {
-  local kept=("PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/runtime") variables
+  local kept=("PATH=$PATH" "HOME=$work/home" "XDG_RUNTIME_DIR=$work/runtime" "LANG=C.UTF-8") variables
   read -ra variables <<<"${1//,/ }"
   shift
   for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
