@@ -43,9 +43,14 @@ paste_file() {
   timing paint "$window" "$app_pid" 120 200 key "$(key_codes ctrl+v)" >/dev/null
 }
 
-# Pixels that differ between two pictures.
+# Pixels that differ between two pictures. compare exits with 1 where they
+# differ; any other failure (a picture it cannot read) fails the test rather
+# than counting as no change.
 changed_pixels() {
-  compare -metric AE "$1" "$2" null: 2>&1 >/dev/null | awk '{ printf "%d", $1 }' || true
+  local counted status=0
+  counted=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null) || status=$?
+  [ "$status" -le 1 ] || fail "compare could not compare $1 with $2: $counted"
+  awk '{ printf "%d", $1 }' <<<"$counted"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
