@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 #include "window/CharacterOffsets.h"
 
@@ -225,30 +226,87 @@ QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryTyp
                 endOffset);
 }
 
-// The boundary before the one at the offset, the one holding the character
-// before it; at the first, the first again.
+// Qt's own interface finds the boundaries before and after an offset in two
+// ways. Up to 6.10 it takes the boundary at the character before the
+// offset's own, or at the end of it: before the first or after the last, the
+// first or the last again. From 6.11 on it steps a character at a time from
+// the offset's own to the first boundary wholly before or starting after the
+// offset, and gives none (-1, -1) where there is none; so the box does on the
+// Qt it runs on.
 QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
   QTextCursor cursor = caretAt(offset);
+  std::pair<int, int> boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+  // Every boundary ends after an offset before the text. Qt's own finds so
+  // by stepping back from the caret, a character at a time.
+  if (offset < 0) return none(startOffset, endOffset);
+  const int position = comparedPosition(offset);
+  if (boundary.second > position) {
+    cursor.setPosition(boundary.first);
+    while (boundary.second > position) {
+      if (!cursor.movePosition(QTextCursor::PreviousCharacter)) return none(startOffset, endOffset);
+      boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+    }
+  }
+#else
   const QTextDocument* document = edit()->document();
-  int before = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType).first - 1;
+  int before = boundary.first - 1;
   // Qt's own steps back one code unit, into a character beyond U+FFFF.
   if (before > 0 && document->characterAt(before).isLowSurrogate() &&
       document->characterAt(before - 1).isHighSurrogate())
     --before;
-  if (InDocument(document, before)) cursor.setPosition(before);
-  return answer(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType), startOffset,
-                endOffset);
+  if (InDocument(document, before)) {
+    cursor.setPosition(before);
+    boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+  }
+#endif
+  return answer(boundary, startOffset, endOffset);
 }
 
-// The boundary after the one at the offset; at the last, the last again.
 QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                            int* startOffset, int* endOffset) const {
   QTextCursor cursor = caretAt(offset);
-  cursor.setPosition(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType).second);
-  return answer(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType), startOffset,
-                endOffset);
+  std::pair<int, int> boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+  // Every boundary starts before an offset past the end of the text.
+  if (offset > characterCount()) return none(startOffset, endOffset);
+  const int position = comparedPosition(offset);
+  if (boundary.first <= position) {
+    cursor.setPosition(boundary.second);
+    // Qt 6.11's own steps one character on before it looks, and so passes
+    // over a boundary one character long that starts where the offset's own
+    // ends: after the first character of "The Text" it gives the third (not
+    // reported). The box looks there first.
+    const auto next = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+    if (next.first > position && next.first < next.second)
+      return answer(next, startOffset, endOffset);
+    while (boundary.first <= position) {
+      if (!cursor.movePosition(QTextCursor::NextCharacter)) return none(startOffset, endOffset);
+      boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+    }
+  }
+#else
+  cursor.setPosition(boundary.second);
+  boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+#endif
+  return answer(boundary, startOffset, endOffset);
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+// Qt's own compares boundaries with the offset as asked: one before the
+// text comes before every boundary, one past its end after every one.
+int AccessibleTextBox::comparedPosition(int offset) const {
+  if (offset < 0) return -1;
+  if (offset > characterCount()) return std::numeric_limits<int>::max();
+  return offsets()->toPosition(offset);
+}
+
+QString AccessibleTextBox::none(int* startOffset, int* endOffset) {
+  *startOffset = *endOffset = -1;
+  return {};
+}
+#endif
 
 // The caret's rectangle before the character, as wide as the character; on
 // the screen, where the text box draws it.

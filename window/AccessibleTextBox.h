@@ -10,7 +10,7 @@ class QPlainTextEdit;
 
 // Text, caret, selection, boundaries, attributes and editing as Qt's own
 // plain text interface (QAccessibleTextWidget) gives them, the boundaries
-// found by a QTextCursor as there, with three departures:
+// found by a QTextCursor as there, with four departures:
 //
 // - Offsets, counts, the caret and selections are in characters (code
 //   points), as AT-SPI counts, where Qt's own counts UTF-16 code units, on
@@ -25,6 +25,9 @@ class QPlainTextEdit;
 //   own rounds it to whole points, and the colours the box draws the text
 //   in and on, which Qt's own leaves out where the text's format sets none,
 //   as a plain text's never does (Qt 6.4 to 6.11, not reported).
+// - From Qt 6.11 on, the boundary after an offset is the next one, where
+//   Qt's own passes over the next one when it is a single character long
+//   (not reported).
 class AccessibleTextBox : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
@@ -79,4 +82,11 @@ class AccessibleTextBox : public QAccessibleWidget,
   QString answer(std::pair<int, int> positions, int* startOffset, int* endOffset) const;
   // For editing: the offset brought into the text, in code units.
   [[nodiscard]] int clampedPosition(int offset) const;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+  // The offset as a position to compare boundaries with: -1 before the
+  // text, the largest int past its end.
+  [[nodiscard]] int comparedPosition(int offset) const;
+  // No boundary: the empty text from -1 to -1.
+  static QString none(int* startOffset, int* endOffset);
+#endif
 };

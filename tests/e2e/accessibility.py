@@ -24,6 +24,8 @@ from gi.repository import GLib
 # A call that takes longer fails the test: far beyond any answer's time on a
 # loaded machine, far short of a hang.
 CALL_DEADLINE_MS = 5000
+# The Qt the program was built with, as CMake gives it to the test.
+QT_VERSION = tuple(int(part) for part in os.environ["MORVANE_QT_VERSION"].split("."))
 
 
 def fail(message):
@@ -127,10 +129,23 @@ def ask(what, call, *args):
         fail(f"{what} did not answer: {error.message}")
 
 
+def outside_answer(call_name, offset, at_caret, caret_boundary):
+    """What Qt's own answers for an offset outside the text: up to Qt 6.10,
+    the call's answer at the caret. From 6.11 on, Qt's own compares the
+    boundary at the caret with the offset: no boundary lies before one before
+    the text or after one past its end ("", -1, -1), and the caret's own
+    boundary lies before one past the end and after one before the start."""
+    if QT_VERSION < (6, 11) or call_name == "at":
+        return tuple(at_caret)
+    if (call_name == "before") == (offset < 0):
+        return ("", -1, -1)
+    return tuple(caret_boundary)
+
+
 def check_text_calls(text_box):
     """On the opening window ("The Text", all of it selected), every boundary
     call at offsets outside, within, at the end of and past the text answers
-    in time; one outside the text answers as at the caret, as Qt's own does.
+    in time; one outside the text answers as Qt's own does (outside_answer).
     Then the window still repaints and takes a key."""
     pyatspi.setTimeout(CALL_DEADLINE_MS, 15000)
     text = text_box.queryText()
@@ -145,9 +160,11 @@ def check_text_calls(text_box):
                 answer = ask(f"{call_name} {offset} by {name}", call, offset, boundary)
                 answered += 1
                 if offset < 0 or offset > 8:
-                    if tuple(answer) != tuple(at_caret):
+                    expected = outside_answer(call_name, offset, at_caret,
+                                              text.getTextAtOffset(caret, boundary))
+                    if tuple(answer) != expected:
                         fail(f"{call_name} {offset} by {name} gave {tuple(answer)}, "
-                             f"not the caret's {tuple(at_caret)}")
+                             f"not {expected}")
     for start, end in ((-1, 3), (0, -1), (0, 2**31 - 1), (8, 9), (-2, -1)):
         ask(f"the text from {start} to {end}", text.getText, start, end)
     ask("the attributes at -1", text.getAttributeRun, -1, False)

@@ -34,6 +34,9 @@ QString Describe(const Answer& a) {
   return QStringLiteral("(%1, %2, %3)").arg(Shown(a.text)).arg(a.start).arg(a.end);
 }
 
+// For QCOMPARE.
+char* toString(const Answer& a) { return qstrdup(qPrintable(Describe(a))); }
+
 enum class Call { At, Before, After };
 
 Answer Ask(QAccessibleTextInterface* text, Call call, int offset, Boundary boundary) {
@@ -137,8 +140,10 @@ QMap<QString, QString> AttributeMap(const QString& attributes) {
   return map;
 }
 
-// The offset in characters of a position in UTF-16 code units.
+// The offset in characters of a position in UTF-16 code units; -1, no
+// boundary, stays -1.
 int Characters(const QString& text, int position) {
+  if (position < 0) return position;
   return static_cast<int>(QStringView(text).left(position).toUcs4().size());
 }
 
@@ -173,6 +178,23 @@ auto AskQtsOwn(Question question) {
   return answer;
 }
 
+// Qt's own answer at a position in code units, but for one fault: from 6.11
+// on, Qt's own looks for the boundary after an offset one character past
+// the end of the offset's own, and so passes over a boundary one character
+// long that starts there. The box's gives that boundary: the one at the end
+// of the offset's own, where it starts past the offset and is not empty.
+Answer QtsOwn(QAccessibleTextInterface* stock, Call call, int position, Boundary boundary) {
+  return AskQtsOwn([&] {
+    Answer qts = Ask(stock, call, position, boundary);
+    if (QT_VERSION >= QT_VERSION_CHECK(6, 11, 0) && call == Call::After) {
+      const Answer own = Ask(stock, Call::At, position, boundary);
+      const Answer next = Ask(stock, Call::At, own.end, boundary);
+      if (own.start <= position && next.start > position && next.start < next.end) qts = next;
+    }
+    return qts;
+  });
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Boundary)
@@ -201,6 +223,7 @@ class AccessibleTextBoxTest : public QObject {
   void attributesFollowQtsOwn_data();
   void attributesFollowQtsOwn();
   void qtsOwnInterfaceStillCountsCodeUnitsAndRoundsTheSize();
+  void qtsOwnStillPassesOverTheCharacterAfter();
 
  private:
   // Both boxes hold the text, with the caret where it says.
@@ -298,8 +321,8 @@ void AccessibleTextBoxTest::boundariesAreQtsOwn() {
   show(text, caret);
   for (Call call : {Call::At, Call::Before, Call::After}) {
     const Answer mine = Ask(ours(), call, offset, boundary);
-    const Answer qts = AskQtsOwn([&] { return Ask(stock(), call, offset, boundary); });
-    QVERIFY2(mine == qts, qPrintable(QStringLiteral("%1: %2, Qt's own %3")
+    const Answer qts = QtsOwn(stock(), call, offset, boundary);
+    QVERIFY2(mine == qts, qPrintable(QStringLiteral("%1: %2, Qt's own (mended) %3")
                                          .arg(QLatin1String(Name(call)), Describe(mine),
                                               Describe(qts))));
   }
@@ -425,14 +448,14 @@ void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters() {
   show(text, {0, 0});
   for (Call call : {Call::At, Call::Before, Call::After}) {
     const Answer mine = Ask(ours(), call, offset, boundary);
-    Answer qts = AskQtsOwn([&] { return Ask(stock(), call, CodeUnits(text, offset), boundary); });
+    Answer qts = QtsOwn(stock(), call, CodeUnits(text, offset), boundary);
     // Before a character, Qt's own steps back one code unit, which may be the
     // second of a pair: the character there starts one before.
     if (call == Call::Before && qts.text.size() == 1 && qts.text.at(0).isLowSurrogate())
       qts = AskQtsOwn([&] { return Ask(stock(), Call::At, qts.start - 1, boundary); });
     qts.start = Characters(text, qts.start);
     qts.end = Characters(text, qts.end);
-    QVERIFY2(mine == qts, qPrintable(QStringLiteral("%1: %2, Qt's own in characters %3")
+    QVERIFY2(mine == qts, qPrintable(QStringLiteral("%1: %2, Qt's own (mended) in characters %3")
                                          .arg(QLatin1String(Name(call)), Describe(mine),
                                               Describe(qts))));
   }
@@ -590,6 +613,23 @@ void AccessibleTextBoxTest::qtsOwnInterfaceStillCountsCodeUnitsAndRoundsTheSize(
            QString::fromUtf8("\xf0\x9f\x98\x80"));
   QCOMPARE(AttributeMap(stock()->attributes(0, &start, &end)).value("font-size"),
            QStringLiteral("14pt"));
+}
+
+// From 6.11 on, Qt's own gives the third character of "The Text" as the one
+// after the first, and nothing after the last but one: should a release
+// find the next character, this fails, and the box's own search after an
+// offset can go.
+void AccessibleTextBoxTest::qtsOwnStillPassesOverTheCharacterAfter() {
+  if (QT_VERSION < QT_VERSION_CHECK(6, 11, 0))
+    QSKIP("before 6.11, Qt's own finds the character after an offset as the box does");
+  show(QStringLiteral("The Text"), {0, -1});
+  const auto after = [this](QAccessibleTextInterface* text, int offset) {
+    return AskQtsOwn([&] { return Ask(text, Call::After, offset, QAccessible::CharBoundary); });
+  };
+  QCOMPARE(after(stock(), 1), (Answer{QStringLiteral(" "), 3, 4}));
+  QCOMPARE(after(stock(), 6), (Answer{QString(), 8, 8}));
+  QCOMPARE(after(ours(), 1), (Answer{QStringLiteral("e"), 2, 3}));
+  QCOMPARE(after(ours(), 6), (Answer{QStringLiteral("t"), 7, 8}));
 }
 
 QTEST_MAIN(AccessibleTextBoxTest)
