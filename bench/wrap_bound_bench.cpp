@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "window/TextBox.h"
-#include "window/UnbreakableRuns.h"
+#include "window/platform/UnbreakableRuns.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # Before 6.5 the program reaches Qt's Wayland connection through a private
-# header of Qt (window/wayland_exit.cpp), which holds for that Qt release only.
+# header of Qt (window/platform/WaylandExitRoundTrip.cpp), which holds for that Qt release only.
 if(Qt6_VERSION VERSION_LESS 6.5)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
 endif()

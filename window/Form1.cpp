@@ -14,10 +14,10 @@
 #include <exception>
 
 #include "cipher/cipher.h"
-#include "window/Accessibility.h"
-#include "window/Announcement.h"
-#include "window/LatinShortcutKeys.h"
-#include "window/MenuKeys.h"
+#include "window/accessibility/Accessibility.h"
+#include "window/accessibility/Announcement.h"
+#include "window/platform/LatinShortcutKeys.h"
+#include "window/platform/MenuKeys.h"
 #include "window/TextBox.h"
 
 namespace {

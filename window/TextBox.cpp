@@ -12,7 +12,7 @@
 #include <QTextLayout>
 #include <utility>
 
-#include "window/UnbreakableRuns.h"
+#include "window/platform/UnbreakableRuns.h"
 
 // Qt's plain text layout shapes a paragraph to lay it out, then drops the
 // shapes; every caret position and every paint shapes it again. This one keeps

@@ -2,8 +2,8 @@
 
 #include "window/Form1.h"
 #include "window/appinfo.h"
-#include "window/display.h"
-#include "window/wayland_exit.h"
+#include "window/platform/StartReport.h"
+#include "window/platform/WaylandExitRoundTrip.h"
 
 int main(int argc, char* argv[]) {
   StartReport report(argc, argv);
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   // Matches the running window to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(MORVANE_APP_ID));
   QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
-  // Ends after the window, before the application: see wayland_exit.h.
+  // Ends after the window, before the application: see WaylandExitRoundTrip.h.
   WaylandExitRoundTrip roundTrip;
   Form1 window;
   window.show();

@@ -2,7 +2,7 @@
 // new text's beginning, cut at a sentence's end or a word within 80 characters.
 #include <QtTest>
 
-#include "window/Announcement.h"
+#include "window/accessibility/Announcement.h"
 
 class AnnouncementTest : public QObject {
   Q_OBJECT

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "window/Form1.h"
-#include "window/LatinShortcutKeys.h"
+#include "window/platform/LatinShortcutKeys.h"
 
 namespace {
 

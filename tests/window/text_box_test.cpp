@@ -16,7 +16,7 @@
 #include <malloc.h>
 
 #include "window/TextBox.h"
-#include "window/UnbreakableRuns.h"
+#include "window/platform/UnbreakableRuns.h"
 
 using namespace std::chrono_literals;
 

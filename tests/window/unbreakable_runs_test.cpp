@@ -6,7 +6,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "window/UnbreakableRuns.h"
+#include "window/platform/UnbreakableRuns.h"
 
 namespace {
 

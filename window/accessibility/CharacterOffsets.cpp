@@ -1,4 +1,4 @@
-#include "window/CharacterOffsets.h"
+#include "window/accessibility/CharacterOffsets.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

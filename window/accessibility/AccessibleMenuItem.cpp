@@ -1,4 +1,4 @@
-#include "window/AccessibleMenuItem.h"
+#include "window/accessibility/AccessibleMenuItem.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "window/wayland_exit.h"
+#include "window/platform/WaylandExitRoundTrip.h"
 
 #include <dlfcn.h>
 

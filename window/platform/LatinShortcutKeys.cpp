@@ -1,4 +1,4 @@
-#include "window/LatinShortcutKeys.h"
+#include "window/platform/LatinShortcutKeys.h"
 
 #include <QChar>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "window/Announcement.h"
+#include "window/accessibility/Announcement.h"
 
 #include <QAccessible>
 #include <QRegularExpression>

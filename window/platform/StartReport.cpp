@@ -1,4 +1,4 @@
-#include "window/display.h"
+#include "window/platform/StartReport.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,12 +1,12 @@
-#include "window/Accessibility.h"
+#include "window/accessibility/Accessibility.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QMenu>
 
-#include "window/AccessibleMenuItem.h"
-#include "window/AccessibleTextBox.h"
-#include "window/AccessibleTextEvents.h"
+#include "window/accessibility/AccessibleMenuItem.h"
+#include "window/accessibility/AccessibleTextBox.h"
+#include "window/accessibility/AccessibleTextEvents.h"
 #include "window/TextBox.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "window/MenuKeys.h"
+#include "window/platform/MenuKeys.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

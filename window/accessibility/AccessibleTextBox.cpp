@@ -1,4 +1,4 @@
-#include "window/AccessibleTextBox.h"
+#include "window/accessibility/AccessibleTextBox.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "window/CharacterOffsets.h"
+#include "window/accessibility/CharacterOffsets.h"
 
 namespace {
 

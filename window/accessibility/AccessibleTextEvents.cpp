@@ -1,8 +1,8 @@
-#include "window/AccessibleTextEvents.h"
+#include "window/accessibility/AccessibleTextEvents.h"
 
 #include <QAccessible>
 
-#include "window/CharacterOffsets.h"
+#include "window/accessibility/CharacterOffsets.h"
 #include "window/TextBox.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "window/UnbreakableRuns.h"
+#include "window/platform/UnbreakableRuns.h"
 
 #include <QTextBoundaryFinder>
 
