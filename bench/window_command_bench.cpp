@@ -25,6 +25,7 @@
 #include "cipher/cipher.h"
 #include "testing/cipher_texts.h"
 #include "window/Form1.h"
+#include "window/ReplaceAllText.h"
 
 namespace {
 
@@ -38,14 +39,6 @@ struct Path {
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-void ReplaceByCursor(QPlainTextEdit* box, const QString& text) {
-  QTextCursor cursor(box->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(text);
-  cursor.endEditBlock();
 }
 
 double TimeOnce(QPlainTextEdit* box, const QString& plain, const std::function<void()>& step) {
@@ -100,15 +93,15 @@ int main(int argc, char* argv[]) {
   Path paths[] = {
       {"Encrypt Text (the command)", box, [&] { encrypt->trigger(); }, {}},
       {"setPlainText(result)", box, [&] { box->setPlainText(result); }, {}},
-      {"cursor edit, caret and view left", box, [&] { ReplaceByCursor(box, result); }, {}},
+      {"cursor edit, caret and view left", box, [&] { ReplaceAllText(box, result); }, {}},
       {"cursor edit, caret to start",
        box,
        [&] {
-         ReplaceByCursor(box, result);
+         ReplaceAllText(box, result);
          box->setTextCursor(QTextCursor(box->document()));
        },
        {}},
-      {"stock box: cursor edit, caret left", stock, [&] { ReplaceByCursor(stock, result); }, {}},
+      {"stock box: cursor edit, caret left", stock, [&] { ReplaceAllText(stock, result); }, {}},
   };
   // Each round starts with another path, so that none always runs first.
   constexpr std::size_t Count = std::size(paths);

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <functional>
 
+#include "cipher/cipher.h"
 #include "window/TextBox.h"
 #include "window/platform/UnbreakableRuns.h"
 
@@ -106,7 +107,7 @@ int main(int argc, char* argv[]) {
   for (const auto& [name, text] :
        {std::pair{"words", Words(length)}, std::pair{"no break", Runs(length, length)},
         std::pair{"ideographs", QStringLiteral("漢字").repeated(length / 2)}}) {
-    TextBox box(6553);
+    TextBox box(static_cast<int>(cipher::MaxTextLength));
     SetUp(box);
     box.setPlainText(text);
     LayOutFirst(box);

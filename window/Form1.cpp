@@ -18,6 +18,7 @@
 #include "window/accessibility/Announcement.h"
 #include "window/platform/LatinShortcutKeys.h"
 #include "window/platform/MenuKeys.h"
+#include "window/ReplaceAllText.h"
 #include "window/TextBox.h"
 
 namespace {
@@ -151,19 +152,11 @@ QString Form1::textWithCrLf() const {
   return text;
 }
 
-// One edit block, so that a single undo brings back the text as it was.
 void Form1::replaceText(const QString& text) {
-  QTextDocument* document = txtnote->document();
-  {
-    QTextCursor edit(document);
-    edit.beginEditBlock();
-    edit.select(QTextCursor::Document);
-    edit.insertText(text);
-    edit.endEditBlock();
-  }
+  ReplaceAllText(txtnote, text);
   // The edit has laid out the result, and the text box keeps what it shaped,
   // so placing the caret at the start measures it without shaping it again.
-  txtnote->setTextCursor(QTextCursor(document));
+  txtnote->setTextCursor(QTextCursor(txtnote->document()));
   txtnote->verticalScrollBar()->setValue(0);
 }
 

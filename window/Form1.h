@@ -16,13 +16,9 @@ class TextBox;
 // menu entry, str a string.
 class Form1 : public QMainWindow {
   Q_OBJECT
-  // The symbol alphabet the commands run under, for tests to read.
-  Q_PROPERTY(QString strAlphabet READ alphabet CONSTANT)
 
  public:
   explicit Form1(QWidget* parent = nullptr);
-
-  [[nodiscard]] QString alphabet() const { return strAlphabet; }
 
  private slots:
   void encryptText();

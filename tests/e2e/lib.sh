@@ -357,6 +357,21 @@ pixel() {
   fi | awk 'NR == 2 { print $3 }'
 }
 
+# Gray level (0-255) of the pixel at X Y of the picture FILE, as one number.
+# Usage: gray_level FILE X Y
+gray_level() { convert "$1" -crop "1x1+$2+$3" -colorspace gray -format '%[fx:int(255*u)]' info:; }
+
+# The first row, going down column 100 of a picture of the window, of the
+# text box's frame: darker than anything the menu bar draws there. Prints
+# nothing and fails where the picture shows none. Usage: frame_top FILE
+frame_top() {
+  local row
+  for ((row = 0; row < 100; row++)); do
+    [ "$(gray_level "$1" 100 "$row")" -le 190 ] && { echo "$row"; return 0; }
+  done
+  return 1
+}
+
 # A pixel of File's caption in the menu bar, which changes as File is
 # highlighted: its gray level now, or in the picture FILE, and whether it
 # differs from $plain, the level before. Usage: file_pixel [FILE]; file_changed

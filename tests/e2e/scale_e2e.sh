@@ -11,17 +11,7 @@ begin_x_session
 mkdir -p "$artefacts"
 
 # Gray level (0-255) of the screenshot's pixel at X Y.
-gray() { convert "$shot" -crop "1x1+$1+$2" -colorspace gray -format '%[fx:int(255*u)]' info:; }
-
-# The first row, going down column 100, of the text box's frame: darker than
-# anything the menu bar draws there.
-frame_top() {
-  local y
-  for ((y = 0; y < 100; y++)); do
-    [ "$(gray 100 "$y")" -le 190 ] && { echo "$y"; return; }
-  done
-  fail "no frame found in $shot"
-}
+gray() { gray_level "$shot" "$@"; }
 
 # Whether the picture's top row is the menu bar's light gray: the window has
 # been painted.
@@ -45,7 +35,7 @@ measure() {
   still_screenshot "$window" "$shot" shows_menu_bar
   read -r width height < <(xwininfo -id "$window" |
     awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
-  top=$(frame_top)
+  top=$(frame_top "$shot") || fail "no frame found in $shot"
   # The box is one pixel wider than the client area, so its right border lies
   # outside the window, and its bottom border is the window's last rows.
   right=$(gray $((width - 1)) $((height / 2)))

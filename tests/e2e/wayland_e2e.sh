@@ -64,13 +64,7 @@ echo "compositor sees: title '$title', app id '$app_id', $floating, ${width}x$he
 shot="$artefacts/wayland-window.png"
 frame_drawn() {
   "${client[@]}" grim -g "$x,$y ${width}x$height" "$shot"
-  top=
-  local row gray
-  for ((row = 0; row < 100; row++)); do
-    gray=$(convert "$shot" -crop "1x1+100+$row" -colorspace gray -format '%[fx:int(255*u)]' info:)
-    [ "$gray" -le 190 ] && { top=$row; return 0; }
-  done
-  return 1
+  top=$(frame_top "$shot")
 }
 poll frame_drawn || fail "no text box frame in $shot"
 echo "client area from row $top: ${width}x$((height - top))"

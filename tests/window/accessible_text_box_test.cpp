@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "cipher/cipher.h"
 #include "window/Form1.h"
 
 namespace {
@@ -111,7 +112,7 @@ QList<Sample> Samples() {
       {"combining marks and U+2028",
        QString::fromUtf8("cafe\xcc\x81 au lait\xe2\x80\xa8second line\nna\xc3\xafve"), {2, 2}},
       {"right to left", QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d abc \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d."), {1, 1}},
-      {"the limit", Repeated(QStringLiteral("Attack at dawn. "), 6553), {100, 100}},
+      {"the limit", Repeated(QStringLiteral("Attack at dawn. "), cipher::MaxTextLength), {100, 100}},
   };
 }
 

@@ -9,9 +9,10 @@
 #include <QtTest>
 #include <memory>
 
-#include <malloc.h>
 #include <unistd.h>
 
+#include "cipher/cipher.h"
+#include "heap_in_use.h"
 #include "report_reader.h"
 #include "window/Form1.h"
 
@@ -23,12 +24,6 @@ long ResidentKiB() {
   if (!statm.open(QIODevice::ReadOnly)) return -1;
   const QList<QByteArray> fields = statm.readAll().split(' ');
   return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// Bytes the program holds from the heap, whatever the allocator keeps cached.
-long HeapInUseKiB() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // Ten megabytes of lines of 79 letters and a line break.
@@ -108,7 +103,8 @@ void Form1StressTest::tenMegabytePasteIsRefusedAtOnceAndKept() {
 // Each command keeps the text it replaced for undo, about twice its size in
 // the document's buffers; nothing more may pile up, and all of it undoes.
 void Form1StressTest::thousandCommandsKeepMemoryFlat() {
-  const QString original = QStringLiteral("the quick brown fox, jumps! ").repeated(235).left(6553);
+  const QString original =
+      QStringLiteral("the quick brown fox, jumps! ").repeated(235).left(cipher::MaxTextLength);
   txtnote()->setPlainText(original);
   QAction* encrypt = action("mnuET");
   QAction* decrypt = action("mnuDT");

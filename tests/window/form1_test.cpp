@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "cipher/cipher.h"
 #include "report_reader.h"
 #include "window/Form1.h"
 
@@ -53,6 +54,8 @@ class Form1Test : public QObject {
   void altChordsTypeNothing();
   void closesAtTheFirstRequestWithoutAsking();
   void textBoxKeepsItsPlaceWhenResized();
+  void commandsRunUnderTheAlphabet_data();
+  void commandsRunUnderTheAlphabet();
   void encryptThenDecryptGivesTheCapitals_data();
   void encryptThenDecryptGivesTheCapitals();
   void emptyTextStaysEmpty();
@@ -132,7 +135,6 @@ Report Form1Test::runExpectingReport(Direction direction) {
 void Form1Test::opensWithTheTextFocusedInItsFont() {
   QCOMPARE(form->windowTitle(), QStringLiteral("Morvane 2"));
   QCOMPARE(form->objectName(), QStringLiteral("Form1"));
-  QCOMPARE(form->property("strAlphabet").toString(), Alphabet);
   QVERIFY(!form->isMaximized());
 
   QVERIFY(txtnote());
@@ -381,6 +383,25 @@ void Form1Test::limitCountsLineBreaksAsTwo_data() {
       << refused.arg("Encrypt Text", "6,555");
 }
 
+void Form1Test::commandsRunUnderTheAlphabet_data() {
+  QTest::addColumn<Direction>("direction");
+  QTest::newRow("Encrypt Text") << Direction::Encrypt;
+  QTest::newRow("Decrypt Text") << Direction::Decrypt;
+}
+
+// The alphabet's own 32 characters, each the code of its place: any other
+// order of the window's alphabet gives another result.
+void Form1Test::commandsRunUnderTheAlphabet() {
+  QFETCH(Direction, direction);
+  const std::u16string alphabet = Alphabet.toStdU16String();
+  const std::u16string expected = direction == Direction::Encrypt
+                                      ? cipher::EncryptText(alphabet, alphabet)
+                                      : cipher::DecryptText(alphabet, alphabet);
+  txtnote()->setPlainText(Alphabet);
+  run(direction, Route::Shortcut);
+  QCOMPARE(txtnote()->toPlainText(), QString::fromStdU16String(expected));
+}
+
 void Form1Test::limitCountsLineBreaksAsTwo() {
   QFETCH(Direction, direction);
   QFETCH(QString, text);
@@ -432,7 +453,7 @@ void Form1Test::refusedCommandKeepsTheCaretAndTheView() {
 // and the caret blinks.
 void Form1Test::textOfWordsWrapsAtWordsUpToTheLimit() {
   const QString words = QStringLiteral("attack at dawn and keep the plans hidden ");
-  const QString text = words.repeated(160).left(6553);
+  const QString text = words.repeated(160).left(cipher::MaxTextLength);
   txtnote()->setPlainText(text);
   txtnote()->moveCursor(QTextCursor::End);
   QCoreApplication::sendPostedEvents();

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <memory>
 
-#include <malloc.h>
-
+#include "cipher/cipher.h"
+#include "heap_in_use.h"
 #include "window/TextBox.h"
 #include "window/platform/UnbreakableRuns.h"
 
@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int Limit = 20;
+// The window's: the commands' limit.
+constexpr int WindowLimit = static_cast<int>(cipher::MaxTextLength);
 
 // The blink period the tests set, short so that a few blinks take little time.
 constexpr int FlashTime = 100;
@@ -70,12 +72,6 @@ int BrokenWords(const QTextBlock& paragraph) {
     if (std::any_of(previous.begin(), previous.end(), IsBreakingSpace)) ++broken;
   }
   return broken;
-}
-
-// Bytes the program holds from the heap, whatever the allocator keeps cached.
-long HeapInUseKiB() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 // The text as the commands read it, every line break as CR LF.
@@ -269,7 +265,7 @@ void TextBoxTest::paragraphWrapsAnywhereOnlyPastTheBound() {
   QFETCH(QString, paragraph);
   QFETCH(QString, modes);
   const QString words = Words(2000);
-  const auto box = shownBox(words + u'\n' + paragraph + u'\n' + words, 6553);
+  const auto box = shownBox(words + u'\n' + paragraph + u'\n' + words, WindowLimit);
   QVERIFY(box);
   box->resize(513, 345);
   box->viewport()->repaint();
@@ -355,7 +351,7 @@ void TextBoxTest::editsMoveOnlyTheirParagraphAcrossTheBound() {
   QFETCH(int, caret);
   QFETCH(QTestEventList, edits);
   QFETCH(QString, modes);
-  const auto box = shownBox(text, 6553);
+  const auto box = shownBox(text, WindowLimit);
   QVERIFY(box);
   WrapModes(*box);
   QTextCursor cursor = box->textCursor();
@@ -363,7 +359,7 @@ void TextBoxTest::editsMoveOnlyTheirParagraphAcrossTheBound() {
   box->setTextCursor(cursor);
   edits.simulate(box.get());
   QCOMPARE(WrapModes(*box), modes);
-  TextBox fresh(6553);
+  TextBox fresh(WindowLimit);
   fresh.resize(box->size());
   fresh.setPlainText(box->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'));
   QCOMPARE(WrapModes(fresh), modes);
@@ -635,7 +631,7 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
 #endif
   const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
   const QString text = words.repeated(1000 * 1000 / words.size());
-  const auto box = shownBox(QString(), 6553);
+  const auto box = shownBox(QString(), WindowLimit);
   QVERIFY(box);
   box->setLayoutKeepTime(100ms);
   const long before = HeapInUseKiB();
