@@ -22,16 +22,9 @@ registrar_ready() {
 }
 wait_until 10 "the registrar to own its name on the session bus" registrar_ready
 
-"$program" &
-app_pid=$!
-window=$(wait_for_window) || fail "no window titled Morvane 2"
-focus_window "$window"
+open_window
 still_screenshot "$window" "$work/start.png"
-
-plain=$(file_pixel "$work/start.png")
-send_keys alt
-wait_until 10 "releasing Alt to highlight File in the window (its pixel still $plain)" file_changed
-highlighted=$(file_pixel)
+alt_highlights_file "in the window under a global menu" "$work/start.png"
 # The opening text is selected: on a menu bar that is not there, Down would
 # move the caret and Return replace the text with a line break.
 send_keys Down Down

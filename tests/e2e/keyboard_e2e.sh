@@ -9,10 +9,7 @@ program=$1
 source "$(dirname "$0")/lib.sh"
 begin_x_session
 
-"$program" &
-app_pid=$!
-window=$(wait_for_window) || fail "no window titled Morvane 2"
-focus_window "$window"
+open_window
 
 # The icon's first image: its width and height, then that many pixels.
 read -r icon_width icon_height pixels < <(xprop -id "$window" -notype 32c _NET_WM_ICON |
@@ -31,10 +28,7 @@ paste_text "attack at dawn"
 send_keys F10 Return
 expect_after_key Return "MCGGDUDBQYRDOR"
 
-plain=$(file_pixel)
-send_keys alt
-wait_until 10 "releasing Alt to highlight File (its pixel still $plain)" file_changed
-highlighted=$(file_pixel)
+alt_highlights_file "after the commands"
 send_keys Down Down
 expect_after_key Return "ATTACK AT DAWN"
 

@@ -357,6 +357,26 @@ pixel() {
   fi | awk 'NR == 2 { print $3 }'
 }
 
+# Starts the program with the settings given, waits for its window and gives
+# it the focus; sets $app_pid and $window. Usage: open_window [VAR=VALUE...]
+open_window() {
+  env "$@" "$program" &
+  app_pid=$!
+  window=$(wait_for_window) || fail "no window titled Morvane 2${1:+ with $*}"
+  focus_window "$window"
+}
+
+# Presses and releases Alt, which must highlight File in the menu bar: sets
+# $plain, File's pixel before (in the picture FILE where given), and
+# $highlighted, after. Usage: alt_highlights_file WHAT [FILE], WHAT naming
+# the step should File stay as it was.
+alt_highlights_file() {
+  plain=$(file_pixel "${@:2}")
+  send_keys alt
+  wait_until 10 "$1: releasing Alt to highlight File (its pixel still $plain)" file_changed
+  highlighted=$(file_pixel)
+}
+
 # Gray level (0-255) of the pixel at X Y of the picture FILE, as one number.
 # Usage: gray_level FILE X Y
 gray_level() { convert "$1" -crop "1x1+$2+$3" -colorspace gray -format '%[fx:int(255*u)]' info:; }

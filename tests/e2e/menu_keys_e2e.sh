@@ -64,19 +64,12 @@ open_menu() {
 
 seen=()
 for style in $styles; do
-  QT_STYLE_OVERRIDE=$style QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
-  app_pid=$!
-  window=$(wait_for_window) || fail "$style: no window"
-  focus_window "$window"
+  open_window QT_STYLE_OVERRIDE="$style" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   # File's pixel once the window has painted and stays still.
   still_screenshot "$window" "$work/start.png"
-  plain=$(file_pixel "$work/start.png")
-
   # At start the opening text is selected: Alt, Down, Return must encrypt it,
   # not replace it with a line break.
-  send_keys alt
-  wait_until 10 "$style: releasing Alt to highlight File" file_changed
-  highlighted=$(file_pixel)
+  alt_highlights_file "$style" "$work/start.png"
   open_menu Down
   choose Return "'JFT,AD?"
   send_keys alt

@@ -17,10 +17,7 @@ shows_no_selection() { ! shows_selection "$1"; }
 begin_x_session
 mkdir -p "$artefacts"
 
-"$program" &
-app_pid=$!
-window=$(wait_for_window) || fail "no window titled Morvane 2"
-focus_window "$window"
+open_window
 
 [ "$(copy_text)" = "The Text" ] || fail "the window does not open with 'The Text'"
 paste_text "attack at dawn"
