@@ -624,7 +624,7 @@ void AccessibleTextBoxTest::qtsOwnStillPassesOverTheCharacterAfter() {
   if (QT_VERSION < QT_VERSION_CHECK(6, 11, 0))
     QSKIP("before 6.11, Qt's own finds the character after an offset as the box does");
   show(QStringLiteral("The Text"), {0, -1});
-  const auto after = [this](QAccessibleTextInterface* text, int offset) {
+  const auto after = [](QAccessibleTextInterface* text, int offset) {
     return AskQtsOwn([&] { return Ask(text, Call::After, offset, QAccessible::CharBoundary); });
   };
   QCOMPARE(after(stock(), 1), (Answer{QStringLiteral(" "), 3, 4}));
