@@ -73,7 +73,10 @@ void MeasureCalls(QAccessibleTextInterface* text) {
       {"before", &QAccessibleTextInterface::textBeforeOffset},
       {"after", &QAccessibleTextInterface::textAfterOffset}};
   double slowest = 0;
-  for (const auto& [callName, call] : calls) {
+  // Not a structured binding: clang before 16 does not let a lambda capture one.
+  for (const auto& named : calls) {
+    const char* const callName = named.first;
+    const Call call = named.second;
     for (const Boundary& boundary : boundaries) {
       Slowest worst;
       for (int offset : offsets) {
