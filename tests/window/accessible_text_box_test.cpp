@@ -629,9 +629,11 @@ void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox() {
   QVERIFY(box->verticalScrollBar()->value() > 0);
   const QRect view(box->viewport()->mapToGlobal(QPoint()), box->viewport()->size());
   const QRect lastRect = ours()->characterRect(last);
-  QVERIFY2(view.contains(lastRect), qPrintable(QStringLiteral("(%1, %2) outside (%3, %4)")
-                                                   .arg(lastRect.x()).arg(lastRect.y())
-                                                   .arg(view.x()).arg(view.y())));
+  QVERIFY2(view.contains(lastRect),
+           qPrintable(QStringLiteral("the last character at y %1, the box from y %2 to %3")
+                          .arg(lastRect.top())
+                          .arg(view.top())
+                          .arg(view.bottom())));
   QCOMPARE(ours()->offsetAtPoint(lastRect.center()), last);
   QVERIFY(ours()->characterRect(0).bottom() < view.top());
 }
@@ -691,7 +693,9 @@ void AccessibleTextBoxTest::qtsOwnStillPutsCharactersFarBelowTheScrolledBox() {
   const QRect qts = AskQtsOwn([&] { return stock()->characterRect(last); });
   QVERIFY2(qts.top() > view.bottom() + view.height(),
            qPrintable(QStringLiteral("the last character at y %1, the box from y %2 to %3")
-                          .arg(qts.top()).arg(view.top()).arg(view.bottom())));
+                          .arg(qts.top())
+                          .arg(view.top())
+                          .arg(view.bottom())));
 }
 
 QTEST_MAIN(AccessibleTextBoxTest)
