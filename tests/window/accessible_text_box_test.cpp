@@ -671,7 +671,7 @@ void AccessibleTextBoxTest::qtsOwnStillPassesOverTheCharacterAfter() {
 
 // Qt's own attributes leave out the colours the text is drawn in and on,
 // which a plain text's format never sets: should a release give them, this
-// fails, and the box's colours can go.
+// fails, and the colours FormatAttributes() adds can go.
 void AccessibleTextBoxTest::qtsOwnStillLeavesOutTheColours() {
   show(QStringLiteral("The Text"), {0, -1});
   int start = 0, end = 0;

@@ -4,7 +4,8 @@
 // AT-SPI bridge then sends the item's accelerator text bare ("Ctrl+E"),
 // which Orca 43 takes for a mnemonic and speaks only on request (seen on
 // Qt 6.4.2; not reported). No version gate: qtsOwnMenuItemStillGivesTheShortcutBare
-// (tests/window/accessible_menu_item_test.cpp) fails once a release sends more.
+// (tests/window/accessible_menu_item_test.cpp) fails once Qt's own sends the
+// accelerator field.
 #pragma once
 
 #include <QAccessibleActionInterface>

@@ -30,12 +30,13 @@ class QPlainTextEdit;
 //   as a plain text's never does (Qt 6.4 to 6.11, not reported).
 // - From Qt 6.11 on, the boundary after an offset is the next one, where
 //   Qt's own passes over the next one when it is a single character long
-//   (not reported); behind #if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0),
-//   with the search before an offset, which follows Qt's own of the release.
+//   (not reported). The gate, #if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0) in
+//   AccessibleTextBox.cpp, holds this departure and 6.11's own way to the
+//   boundaries before and after an offset, which the box follows there.
 //
-// The other three have no version gate. For each, a test named qtsOwnStill...
-// in tests/window/accessible_text_box_test.cpp fails once a Qt release mends
-// it, and says what can go.
+// The other three have no version gate. Each of the four has a test named
+// qtsOwn...Still... in tests/window/accessible_text_box_test.cpp that fails
+// once a Qt release mends its fault, and says what can go.
 class AccessibleTextBox : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {

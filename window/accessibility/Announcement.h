@@ -12,12 +12,12 @@ class QAccessibleInterface;
 
 // Speaks for one window. Qt 6.8 and later send an AT-SPI announcement; older
 // releases have none, so there the announcer shows a notification object to
-// screen readers only, which Orca reads when it appears. What is missing
-// before 6.8 is an API, which no test in process can show missing at run
-// time; the version gate retires the notification with the last release
-// without it. That a screen reader speaks the announcement, by either road,
-// is e2e.screen_reader's to show (tests/e2e/screen_reader_e2e.sh, after
-// Ctrl+E, Ctrl+D and a command chosen from the menu).
+// screen readers only, which Orca reads when it appears. No test in process
+// shows the fault: what those releases lack is an API, not a behaviour, and
+// the gate drops the notification once the program needs 6.8. That a screen
+// reader speaks the announcement by either road is e2e.screen_reader's to
+// show (tests/e2e/screen_reader_e2e.sh: after Ctrl+E, Ctrl+D and a command
+// chosen from the menu).
 class Announcement : public QObject {
   Q_OBJECT
 
