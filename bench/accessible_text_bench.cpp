@@ -22,6 +22,7 @@
 
 #include "window/Form1.h"
 #include "window/TextBox.h"
+#include "window/accessibility/Accessibility.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ void Measure(TextBox* box, qsizetype length, bool oneParagraph) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  InstallAccessibleInterfaces();
   Form1 form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;

@@ -14,7 +14,6 @@
 #include <exception>
 
 #include "cipher/cipher.h"
-#include "window/accessibility/Accessibility.h"
 #include "window/accessibility/Announcement.h"
 #include "window/platform/LatinShortcutKeys.h"
 #include "window/platform/MenuKeys.h"
@@ -42,7 +41,6 @@ Form1::Form1(QWidget* parent)
       strAlphabet(QStringView(cipher::SymbolAlphabet.data(),
                               static_cast<qsizetype>(cipher::SymbolAlphabet.size()))
                       .toString()) {
-  InstallAccessibleInterfaces();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(Caption);
   // The installed theme icon is the same picture; looking it up would cost

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "window/Form1.h"
+#include "window/accessibility/Accessibility.h"
 #include "window/appinfo.h"
 #include "window/platform/StartReport.h"
 #include "window/platform/WaylandExitRoundTrip.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
   // Ends after the window, before the application: see WaylandExitRoundTrip.h.
   WaylandExitRoundTrip roundTrip;
+  InstallAccessibleInterfaces();
   Form1 window;
   window.show();
   return app.exec();

@@ -4,6 +4,7 @@
 // against the answers in characters.
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 #include <algorithm>
 #include <climits>
@@ -12,6 +13,7 @@
 
 #include "cipher/cipher.h"
 #include "window/Form1.h"
+#include "window/accessibility/Accessibility.h"
 
 namespace {
 
@@ -223,8 +225,11 @@ class AccessibleTextBoxTest : public QObject {
   void attributesAreTheBoxsOwn();
   void attributesFollowQtsOwn_data();
   void attributesFollowQtsOwn();
+  void characterExtentsAreInsideTheScrolledBox();
   void qtsOwnInterfaceStillCountsCodeUnitsAndRoundsTheSize();
+  void qtsOwnStillLeavesOutTheColours();
   void qtsOwnStillPassesOverTheCharacterAfter();
+  void qtsOwnStillPutsCharactersFarBelowTheScrolledBox();
 
  private:
   // Both boxes hold the text, with the caret where it says.
@@ -232,6 +237,9 @@ class AccessibleTextBoxTest : public QObject {
   QAccessibleTextInterface* ours() const;
   QAccessibleTextInterface* stock() const;
   static void addSampleRows(const std::function<void(const Sample&, int count)>& rows);
+  // Both boxes hold one paragraph of many lines, scrolled to its end with the
+  // caret there; gives the offset of its last character.
+  int showScrolledParagraph();
 
   std::unique_ptr<Form1> form;
   std::unique_ptr<QPlainTextEdit> plain;
@@ -240,6 +248,7 @@ class AccessibleTextBoxTest : public QObject {
 
 void AccessibleTextBoxTest::initTestCase() {
   passOn = qInstallMessageHandler(DropQtsOwnWarnings);
+  InstallAccessibleInterfaces();
   form = std::make_unique<Form1>();
   form->show();
   QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -290,6 +299,17 @@ void AccessibleTextBoxTest::show(const QString& text, Caret caret) {
   plain->setWordWrapMode(box->wordWrapMode());
   shown = text;
   QCoreApplication::processEvents();
+}
+
+int AccessibleTextBoxTest::showScrolledParagraph() {
+  const QString text = QStringLiteral("W ") +
+                       Repeated(QStringLiteral("lorem ipsum dolor sit amet "), 3000) +
+                       QStringLiteral("W");
+  show(text, {-1, -1});
+  QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
+  for (QPlainTextEdit* edit : {box, plain.get()}) edit->ensureCursorVisible();
+  QCoreApplication::processEvents();
+  return static_cast<int>(text.size()) - 1;
 }
 
 void AccessibleTextBoxTest::addSampleRows(
@@ -602,6 +622,23 @@ void AccessibleTextBoxTest::attributesFollowQtsOwn() {
   }
 }
 
+// The first and the last character of a paragraph scrolled to its end lie
+// where the box draws them: the first above the view, the last inside it.
+void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox() {
+  const int last = showScrolledParagraph();
+  QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
+  QVERIFY(box->verticalScrollBar()->value() > 0);
+  const QRect view(box->viewport()->mapToGlobal(QPoint()), box->viewport()->size());
+  const QRect lastRect = ours()->characterRect(last);
+  QVERIFY2(view.contains(lastRect),
+           qPrintable(QStringLiteral("the last character at y %1, the box from y %2 to %3")
+                          .arg(lastRect.top())
+                          .arg(view.top())
+                          .arg(view.bottom())));
+  QCOMPARE(ours()->offsetAtPoint(lastRect.center()), last);
+  QVERIFY(ours()->characterRect(0).bottom() < view.top());
+}
+
 // Qt's own interface, which the box's replaces: should a Qt release count in
 // characters or give the size as set, this fails, and the conversion or the
 // size can go.
@@ -631,6 +668,35 @@ void AccessibleTextBoxTest::qtsOwnStillPassesOverTheCharacterAfter() {
   QCOMPARE(after(stock(), 6), (Answer{QString(), 8, 8}));
   QCOMPARE(after(ours(), 1), (Answer{QStringLiteral("e"), 2, 3}));
   QCOMPARE(after(ours(), 6), (Answer{QStringLiteral("t"), 7, 8}));
+}
+
+// Qt's own attributes leave out the colours the text is drawn in and on,
+// which a plain text's format never sets: should a release give them, this
+// fails, and the colours FormatAttributes() adds can go.
+void AccessibleTextBoxTest::qtsOwnStillLeavesOutTheColours() {
+  show(QStringLiteral("The Text"), {0, -1});
+  int start = 0, end = 0;
+  const QMap<QString, QString> qts = AttributeMap(stock()->attributes(3, &start, &end));
+  QVERIFY(!qts.isEmpty());
+  QVERIFY2(!qts.contains("color") && !qts.contains("background-color"),
+           qPrintable(stock()->attributes(3, &start, &end)));
+}
+
+// Qt's own measures a character from the top of its paragraph and takes the
+// vertical scroll bar's value, which counts lines, for pixels: in a long
+// paragraph scrolled to its end it puts the last character far below the
+// box, out of the window. Should a release put it where it is drawn, this
+// fails, and the box's characterRect() can go.
+void AccessibleTextBoxTest::qtsOwnStillPutsCharactersFarBelowTheScrolledBox() {
+  const int last = showScrolledParagraph();
+  QVERIFY(plain->verticalScrollBar()->value() > 0);
+  const QRect view(plain->viewport()->mapToGlobal(QPoint()), plain->viewport()->size());
+  const QRect qts = AskQtsOwn([&] { return stock()->characterRect(last); });
+  QVERIFY2(qts.top() > view.bottom() + view.height(),
+           qPrintable(QStringLiteral("the last character at y %1, the box from y %2 to %3")
+                          .arg(qts.top())
+                          .arg(view.top())
+                          .arg(view.bottom())));
 }
 
 QTEST_MAIN(AccessibleTextBoxTest)

@@ -1,3 +1,6 @@
+// A menu item with a shortcut, as Qt's own shows it but for the key binding,
+// which Qt's own leaves to its bridge to send bare (Qt 6.4.2, not reported;
+// no version gate): see AccessibleMenuItem.h.
 #include "window/accessibility/AccessibleMenuItem.h"
 
 #include <QAction>
@@ -22,7 +25,7 @@ QAccessibleInterface* AccessibleMenuItem::parent() const {
   return QAccessible::queryAccessibleInterface(owner);
 }
 
-// Only items without a submenu come here.
+// The factory gives this interface to items without a submenu only.
 QAccessibleInterface* AccessibleMenuItem::child(int) const { return nullptr; }
 int AccessibleMenuItem::childCount() const { return 0; }
 int AccessibleMenuItem::indexOfChild(const QAccessibleInterface*) const { return -1; }
@@ -48,9 +51,7 @@ QRect AccessibleMenuItem::rect() const {
   return QRect(owner->mapToGlobal(item.topLeft()), item.size());
 }
 
-QAccessible::Role AccessibleMenuItem::role() const {
-  return action && action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
-}
+QAccessible::Role AccessibleMenuItem::role() const { return QAccessible::MenuItem; }
 
 QAccessible::State AccessibleMenuItem::state() const {
   QAccessible::State s;
@@ -61,7 +62,7 @@ QAccessible::State AccessibleMenuItem::state() const {
   s.invisible = !owner->isVisible() || !action->isVisible();
   s.focused = owner->activeAction() == action;
   s.hotTracked = owner->style()->styleHint(QStyle::SH_Menu_MouseTracking) != 0;
-  s.disabled = action->isSeparator() || !action->isEnabled();
+  s.disabled = !action->isEnabled();
   s.checkable = action->isCheckable();
   s.checked = action->isChecked();
   return s;

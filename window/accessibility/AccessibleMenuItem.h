@@ -1,4 +1,11 @@
 // What a screen reader sees of a menu item that carries a shortcut.
+//
+// Qt's own menu item (QAccessibleMenuItem) gives no key binding, and its
+// AT-SPI bridge then sends the item's accelerator text bare ("Ctrl+E"),
+// which Orca 43 takes for a mnemonic and speaks only on request (seen on
+// Qt 6.4.2; not reported). No version gate: qtsOwnMenuItemStillGivesTheShortcutBare
+// (tests/window/accessible_menu_item_test.cpp) fails once Qt's own sends the
+// accelerator field.
 #pragma once
 
 #include <QAccessibleActionInterface>
@@ -8,11 +15,12 @@
 class QAction;
 class QMenu;
 
-// The item as Qt's own menu item interface shows it (name, role, states,
-// place, its one action), with the key binding AT-SPI readers expect of a menu
-// item: "mnemonic;path;accelerator". Qt hands the shortcut over bare ("Ctrl+E"),
-// which Orca 43 takes for a mnemonic and speaks only on request; as the third
-// field it is the accelerator, which Orca speaks on arriving at the item.
+// Made by the factory (Accessibility.h) for an action in a QMenu that has a
+// shortcut, no submenu and is no separator; every other item keeps Qt's own.
+// It shows the item as Qt's own does (name, role, states, place, its one
+// action), with the key binding AT-SPI readers expect of a menu item:
+// "mnemonic;path;accelerator", the shortcut as the third field, which Orca
+// speaks on arriving at the item.
 class AccessibleMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   AccessibleMenuItem(QMenu* owner, QAction* action);

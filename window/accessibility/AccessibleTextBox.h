@@ -1,4 +1,6 @@
-// What a screen reader and a magnifier see of a plain text box.
+// What a screen reader and a magnifier see of a plain text box: Qt's own
+// plain text interface but for four of its faults, each told below with the
+// Qt versions where it was seen and, for the one of Qt 6.11, its gate.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -20,14 +22,21 @@ class QPlainTextEdit;
 // - Character extents are where the text box draws the character. Qt's own
 //   measures a character from the top of its paragraph and takes the scroll
 //   bar's value, which counts lines, for pixels: in a long paragraph
-//   scrolled down it reports places far below the window.
+//   scrolled down it reports places far below the window (seen on Qt 6.4.2,
+//   not reported).
 // - The attributes give the font's size as set (14.25 points), where Qt's
 //   own rounds it to whole points, and the colours the box draws the text
 //   in and on, which Qt's own leaves out where the text's format sets none,
 //   as a plain text's never does (Qt 6.4 to 6.11, not reported).
 // - From Qt 6.11 on, the boundary after an offset is the next one, where
 //   Qt's own passes over the next one when it is a single character long
-//   (not reported).
+//   (not reported). The gate, #if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0) in
+//   AccessibleTextBox.cpp, holds this departure and 6.11's own way to the
+//   boundaries before and after an offset, which the box follows there.
+//
+// The other three have no version gate. Each of the four has a test named
+// qtsOwn...Still... in tests/window/accessible_text_box_test.cpp that fails
+// once a Qt release mends its fault, and says what can go.
 class AccessibleTextBox : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {

@@ -1,3 +1,6 @@
+// Converts the text boxes' text events to characters before Qt's AT-SPI
+// bridge sends them on: Qt's text box counts code units (Qt 6.4.2, not
+// reported; no version gate). See AccessibleTextEvents.h.
 #include "window/accessibility/AccessibleTextEvents.h"
 
 #include <QAccessible>

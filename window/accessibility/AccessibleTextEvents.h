@@ -1,4 +1,6 @@
-// The text boxes' accessibility events, with their positions in characters.
+// The text boxes' accessibility events, with their positions in characters:
+// Qt's text box tells of an edit in UTF-16 code units, which AT-SPI takes
+// for characters (seen on Qt 6.4.2, not reported; no version gate).
 #pragma once
 
 // Installs, once, the handler of accessibility events that converts the
@@ -9,7 +11,9 @@
 // Qt's text box reports an edit with its position in UTF-16 code units, and
 // the bridge sends that position on as AT-SPI's offset, which counts
 // characters (not reported; seen on Qt 6.4.2, and so do the bridge's sources
-// of 6.6 and 6.11, hence no version gate). The length of inserted text is the one
-// thing the bridge counts itself, in code units; an insertion with
-// characters beyond U+FFFF keeps that count.
+// of 6.6 and 6.11, hence no version gate). The length of inserted text is the
+// one thing the bridge counts itself, in code units; an insertion with
+// characters beyond U+FFFF keeps that count. qtsOwnTextEventsStillCountCodeUnits
+// (tests/window/accessible_text_events_test.cpp) fails once a Qt release
+// tells of edits in characters, and this can go.
 void InstallTextEventConversion();

@@ -1,3 +1,5 @@
+// The announcement after a command: Qt's own from 6.8 on; before 6.8, which
+// has none, a notification object of the program's own (the gate below).
 #include "window/accessibility/Announcement.h"
 
 #include <QAccessible>

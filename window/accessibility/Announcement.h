@@ -1,4 +1,8 @@
 // Tells a screen reader what a command did, with nothing shown on screen.
+// Qt before 6.8 has no announcement to send (QAccessibleAnnouncementEvent
+// came with 6.8), so there the announcer shows a notification object of its
+// own, behind #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0); from 6.8 on it
+// sends Qt's announcement and works around nothing.
 #pragma once
 
 #include <QObject>
@@ -8,7 +12,12 @@ class QAccessibleInterface;
 
 // Speaks for one window. Qt 6.8 and later send an AT-SPI announcement; older
 // releases have none, so there the announcer shows a notification object to
-// screen readers only, which Orca reads when it appears.
+// screen readers only, which Orca reads when it appears. No test in process
+// shows the fault: what those releases lack is an API, not a behaviour, and
+// the gate drops the notification once the program needs 6.8. That a screen
+// reader speaks the announcement by either road is e2e.screen_reader's to
+// show (tests/e2e/screen_reader_e2e.sh: after Ctrl+E, Ctrl+D and a command
+// chosen from the menu).
 class Announcement : public QObject {
   Q_OBJECT
 
@@ -36,7 +45,7 @@ class Announcement : public QObject {
  private:
   void announce(const QString& message);
 
-  QWidget* window;
+  QWidget* const window;
   // The notification object of releases before 6.8, made at the first
   // announcement.
   QAccessibleInterface* notification = nullptr;

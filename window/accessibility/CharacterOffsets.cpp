@@ -1,3 +1,6 @@
+// Where a document's surrogate pairs stand, for the text box's accessible
+// interface and text events, which answer in characters where Qt's own count
+// code units (Qt 6.4.2 and 6.8.2, not reported; no version gate).
 #include "window/accessibility/CharacterOffsets.h"
 
 #include <QTextCursor>

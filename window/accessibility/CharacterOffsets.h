@@ -1,6 +1,7 @@
 // Converts between the positions of a text document, which Qt counts in
 // UTF-16 code units, and offsets in characters (Unicode code points), which
-// AT-SPI counts.
+// AT-SPI counts: a helper of AccessibleTextBox and AccessibleTextEvents,
+// which work around Qt's counting code units where AT-SPI counts characters.
 #pragma once
 
 #include <QObject>
