@@ -9,6 +9,7 @@
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <memory>
@@ -81,6 +82,15 @@ long HeapInUseKiB() {
 // The text as the commands read it, every line break as CR LF.
 QString AsTheCommandsReadIt(const TextBox& box) {
   return box.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+// How long a paragraph beyond the limit keeps its layout once the view has
+// stopped changing, through the box's timer of it; false where it has none.
+[[nodiscard]] bool SetLayoutKeepTime(TextBox& box, std::chrono::milliseconds time) {
+  auto* timer = box.findChild<QTimer*>(QStringLiteral("layoutKeepTimer"));
+  if (!timer) return false;
+  timer->setInterval(time);
+  return true;
 }
 
 // Counts the paints of a widget.
@@ -558,7 +568,7 @@ void TextBoxTest::caretParagraphKeepsItsLayoutThroughARelayout() {
 void TextBoxTest::caretParagraphLetGoIsKeptAgainWhenTheViewScrolls() {
   const auto box = shownBox(QStringLiteral("attack at dawn ").repeated(200));
   QVERIFY(box);
-  box->setLayoutKeepTime(50ms);
+  QVERIFY(SetLayoutKeepTime(*box, 50ms));
   box->moveCursor(QTextCursor::End);
   const QTextLayout* layout = box->document()->firstBlock().layout();
   QTRY_VERIFY(!layout->cacheEnabled());
@@ -606,7 +616,7 @@ void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit() {
   const QString paragraph(Limit + 10, QLatin1Char('a'));
   const auto box = shownBox(paragraph);
   QVERIFY(box);
-  box->setLayoutKeepTime(50ms);
+  QVERIFY(SetLayoutKeepTime(*box, 50ms));
   box->moveCursor(QTextCursor::End);
   const QTextLayout* layout = box->document()->firstBlock().layout();
   QVERIFY(layout->cacheEnabled());
@@ -620,7 +630,7 @@ void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit() {
   // A box beside it that was left alone lets its paragraph's layout go.
   const auto witness = shownBox(paragraph);
   QVERIFY(witness);
-  witness->setLayoutKeepTime(200ms);
+  QVERIFY(SetLayoutKeepTime(*witness, 200ms));
   witness->moveCursor(QTextCursor::End);
   QVERIFY(witness->document()->firstBlock().layout()->cacheEnabled());
   QTRY_VERIFY(!witness->document()->firstBlock().layout()->cacheEnabled());
@@ -637,7 +647,7 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
   const QString text = words.repeated(1000 * 1000 / words.size());
   const auto box = shownBox(QString(), 6553);
   QVERIFY(box);
-  box->setLayoutKeepTime(100ms);
+  QVERIFY(SetLayoutKeepTime(*box, 100ms));
   const long before = HeapInUseKiB();
   box->setPlainText(text);
   box->moveCursor(QTextCursor::End);
