@@ -16,6 +16,10 @@
 
 #include <malloc.h>
 
+// What a paragraph's layout keeps of what it shaped, which no public function
+// tells.
+#include <QtGui/private/qtextengine_p.h>
+
 #include "window/TextBox.h"
 #include "window/platform/UnbreakableRuns.h"
 
@@ -137,6 +141,7 @@ class TextBoxTest : public QObject {
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit();
   void millionCharacterParagraphKeepsLittleOfItsLayout();
+  void stockLayoutStillDropsItsShapes();
 
  private:
   static std::unique_ptr<TextBox> shownBox(const QString& text, int limit = Limit);
@@ -659,6 +664,26 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
   QTRY_VERIFY2_WITH_TIMEOUT(HeapInUseKiB() - before < 8 * 1024,
                             qPrintable(QString::number(HeapInUseKiB() - before)), 10000);
   qInfo("left alone: heap in use %+ld KiB", HeapInUseKiB() - before);
+}
+
+// Qt's plain text layout, laying a paragraph out and painting it, keeps
+// nothing of what it shaped (QTextLayout's cache is off, and QTextEngine
+// frees its shapes at the end of a layout and of a draw): each paint and each
+// caret placement in the paragraph shapes it again. The day this fails, a Qt
+// release keeps the shapes itself, and window/platform/BoxLayout can stop
+// turning each paragraph's cache on (keepsShapes(), keep(), and the box's
+// timer that lets a kept paragraph go).
+void TextBoxTest::stockLayoutStillDropsItsShapes() {
+  QPlainTextEdit box;
+  box.setPlainText(Words(Limit * 10) + QStringLiteral("\nshort"));
+  box.resize(300, 200);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  box.moveCursor(QTextCursor::End);
+  box.viewport()->repaint();
+  const QTextLayout* paragraph = box.document()->firstBlock().layout();
+  QVERIFY(paragraph->lineCount() > 1);
+  QVERIFY(!paragraph->engine()->layoutData);
 }
 
 QTEST_MAIN(TextBoxTest)
