@@ -11,8 +11,10 @@
 //   whose layout at word boundaries takes time quadratic in the run's length
 //   (UnbreakableRuns.h), and every other paragraph at word boundaries.
 // Seen on Qt 6.4; QPlainTextDocumentLayout is the same in Qt's current
-// sources (not reported). No version gate. The text box's test
-// stockLayoutStillDropsItsShapes shows the first on the Qt it runs on.
+// sources (not reported). No version gate. On the Qt they run on,
+// text_box_test's stockLayoutStillDropsItsShapes shows the first, and
+// unbreakable_runs_test's stockLayoutStillSearchesARunToItsEnd the cost that
+// the second spares.
 //
 // It also keeps the count of the text that the commands' limit applies to.
 #pragma once
