@@ -1,3 +1,5 @@
+// Mends Qt's plain text layout, which drops what it shaped and wraps every
+// paragraph alike (Qt 6.4, not reported; no version gate): see BoxLayout.h.
 #include "window/platform/BoxLayout.h"
 
 #include <QPlainTextEdit>

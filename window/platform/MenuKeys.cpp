@@ -1,3 +1,5 @@
+// Keyboard routes to the menu bar that stock Qt does not give a window
+// without access keys (Qt 6.4, not reported; no version gate): see MenuKeys.h.
 #include "window/platform/MenuKeys.h"
 
 #include <QApplication>

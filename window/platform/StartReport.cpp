@@ -1,3 +1,5 @@
+// Says in a line or two why the window could not open, where Qt aborts (Qt
+// 6.4, 6.8 and 6.11, not reported; no version gate): see StartReport.h.
 #include "window/platform/StartReport.h"
 
 #include <QStringList>
