@@ -37,11 +37,11 @@ TextBox::TextBox(int limit, QWidget* parent)
         // font, and the viewport to measure it on.
         auto* doc = new QTextDocument(this);
         doc->setDefaultFont(font());
-        auto* boxLayout = new BoxLayout(doc, this, limit);
-        doc->setDocumentLayout(boxLayout);
+        auto* documentLayout = new BoxLayout(doc, this, limit);
+        doc->setDocumentLayout(documentLayout);
         setDocument(doc);
-        boxLayout->setPaintDevice(viewport());
-        return boxLayout;
+        documentLayout->setPaintDevice(viewport());
+        return documentLayout;
       }()),
       layoutKeepTimer(new QTimer(this)) {
   layoutKeepTimer->setObjectName(QStringLiteral("layoutKeepTimer"));
