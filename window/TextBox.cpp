@@ -83,9 +83,9 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
 // brings shows: the bar's new range reaches QAbstractScrollArea's private slot
 // _q_showOrHideScrollBars() through a queued connection, and the bar, once
 // shown, narrows the view, which wraps the text into more lines and leaves
-// the caret below the view (Qt 6.4; the slot is the same in 6.11). That slot
-// is called here, and the caret brought into view after it; the queued call
-// then finds the bar as it should be.
+// the caret below the view (Qt 6.4; the slot is the same in 6.8 and 6.11).
+// That slot is called here, and the caret brought into view after it; the
+// queued call then finds the bar as it should be.
 void TextBox::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(source);
   [[maybe_unused]] const bool shown =
