@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <climits>
@@ -126,11 +127,11 @@ void Measure(TextBox* box, qsizetype length, bool oneParagraph) {
   std::printf(" with the caret's paragraph laid out and shaped, as while the box has the focus:\n");
   MeasureCalls(text);
   // Once the view has stopped changing, the box drops the paragraph's shapes.
-  box->setLayoutKeepTime(std::chrono::milliseconds(1));
+  box->findChild<QTimer*>(QStringLiteral("layoutKeepTimer"))->setInterval(1);
   QTest::qWait(50);
   std::printf(" once the box has dropped the paragraph's shapes:\n");
   MeasureCalls(text);
-  box->setLayoutKeepTime(std::chrono::milliseconds(2000));
+  box->findChild<QTimer*>(QStringLiteral("layoutKeepTimer"))->setInterval(2000);
 }
 
 }  // namespace

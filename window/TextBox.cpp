@@ -1,237 +1,18 @@
 #include "window/TextBox.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaObject>
 #include <QPainter>
-#include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <utility>
+#include <QTimer>
+#include <chrono>
 
-#include "window/platform/UnbreakableRuns.h"
-
-// Qt's plain text layout shapes a paragraph to lay it out, then drops the
-// shapes; every caret position and every paint shapes it again. This one keeps
-// them for texts within the limit (about 25 bytes a character). It wraps a
-// paragraph anywhere while the paragraph holds a run with no break opportunity
-// longer than LongestWordWrappedRun, whose layout at word boundaries would take
-// time quadratic in the run's length (UnbreakableRuns.h), and every other
-// paragraph at word boundaries, whatever the text's length. It also keeps the
-// count of the text that the limit applies to.
-//
-// QPlainTextDocumentLayout lays every paragraph out in the document's default
-// text option, which the box's word wrap mode sets, in a function that is not
-// virtual (Qt 6.4, and Qt's current sources): the option is set to wrapping
-// anywhere for the layout of one such paragraph and put back after it. In Qt
-// 6.4 that function is reached from blockBoundingRect() and documentChanged(),
-// both overridden here, and from ensureBlockLayout(), which Qt's widgets never
-// call.
-class BoxLayout : public QPlainTextDocumentLayout {
- public:
-  static constexpr auto BoxWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
-
-  BoxLayout(QTextDocument* document, QPlainTextEdit* box, int limit)
-      : QPlainTextDocumentLayout(document), box(box), limit(limit) {
-    // The document reports an edit here before it hands it to documentChanged.
-    connect(document, &QTextDocument::contentsChange, this, &BoxLayout::contentsChange);
-  }
-
-  // The document counts a paragraph break as one character, and so a U+2028.
-  [[nodiscard]] qsizetype countedLength() const {
-    const QTextDocument* doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1 + lineSeparators;
-  }
-
-  [[nodiscard]] bool withinLimit() const { return countedLength() <= limit; }
-
-  // A paragraph's length as countedLength() counts it; a block's length counts
-  // the paragraph break that ends it.
-  [[nodiscard]] bool beyondLimit(const QTextBlock& paragraph) const {
-    qsizetype length = paragraph.length() - 1;
-    if (length > limit) return true;
-    if (lineSeparators > 0) length += paragraph.text().count(QChar::LineSeparator);
-    return length > limit;
-  }
-
-  // The paragraph beyond the limit that keeps its layout for now, or none.
-  void keep(const QTextBlock& paragraph) {
-    kept = paragraph.isValid() ? QTextCursor(paragraph) : QTextCursor();
-  }
-  [[nodiscard]] QTextBlock keptParagraph() const {
-    return kept.isNull() ? QTextBlock() : kept.block();
-  }
-
-  // Every paragraph comes here before it is laid out.
-  QRectF blockBoundingRect(const QTextBlock& block) const override {
-    QTextLayout* layout = block.layout();
-    if (layout->lineCount() > 0) return QPlainTextDocumentLayout::blockBoundingRect(block);
-    layout->setCacheEnabled(keepsShapes(block));
-    return withWrapOf(block, [&] { return QPlainTextDocumentLayout::blockBoundingRect(block); });
-  }
-
- protected:
-  void documentChanged(int from, int charsRemoved, int charsAdded) override {
-    // A change of the default text option reports the whole document as
-    // changed: the box's own, for one paragraph or back, changes nothing, and
-    // the report that putting back another's mode is part of covers it.
-    if (settingOption) return;
-    if (switchingWrapMode) {
-      wholeDocumentChanged = true;
-      return;
-    }
-    QTextDocument* doc = document();
-    if (std::exchange(editReported, false)) {
-      // An edit inside one paragraph already laid out, setting the text
-      // included, lays it out again at once; blockBoundingRect sees its old
-      // lines and leaves its cache as it was.
-      const QTextBlock edited = doc->findBlock(from);
-      edited.layout()->setCacheEnabled(keepsShapes(edited));
-    }
-    applyWrapMode();
-    if (std::exchange(wholeDocumentChanged, false)) {
-      from = 0;
-      charsRemoved = 0;
-      charsAdded = doc->characterCount() - 1;
-    }
-    // An edit inside one paragraph lays it out here, in the default option.
-    withWrapOf(doc->findBlock(from), [&] {
-      QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-      return 0;
-    });
-  }
-
- private:
-  // What a paragraph's user state says of its runs with no break opportunity.
-  enum Runs : int { RunsUnknown = -1, RunsShort = 0, RunsLong = 1 };
-  static constexpr int Bound = static_cast<int>(LongestWordWrappedRun);
-
-  [[nodiscard]] bool keepsShapes(const QTextBlock& block) const {
-    return withinLimit() || (!kept.isNull() && kept.block() == block);
-  }
-
-  // Lays `block` out in its own wrap mode, through the document's default
-  // option. A paragraph laid out while another is, from a signal that the
-  // other's layout sends, sets the mode it needs and puts back the other's.
-  // Under NoWrap no line wraps and no mode is set.
-  template <typename LayOut>
-  auto withWrapOf(const QTextBlock& block, LayOut layOut) const -> decltype(layOut()) {
-    const QTextOption::WrapMode current = document()->defaultTextOption().wrapMode();
-    if (current == QTextOption::NoWrap) return layOut();
-    const auto wanted = holdsLongRun(block) ? QTextOption::WrapAnywhere : BoxWrap;
-    if (wanted == current) return layOut();
-    setDefaultWrap(wanted);
-    const auto result = layOut();
-    setDefaultWrap(current);
-    return result;
-  }
-
-  void setDefaultWrap(QTextOption::WrapMode wrap) const {
-    QTextDocument* doc = document();
-    QTextOption option = doc->defaultTextOption();
-    option.setWrapMode(wrap);
-    const QScopedValueRollback guard(settingOption, true);
-    doc->setDefaultTextOption(option);
-  }
-
-  // Kept in the paragraph's user state; a paragraph not looked at since its
-  // last edit is scanned whole.
-  [[nodiscard]] bool holdsLongRun(const QTextBlock& block) const {
-    QTextBlock paragraph = block;
-    if (paragraph.userState() == RunsUnknown)
-      paragraph.setUserState(HasRunLongerThan(paragraph.text(), Bound) ? RunsLong : RunsShort);
-    return paragraph.userState() == RunsLong;
-  }
-
-  // An edit inside one paragraph without a long run looks at the runs it
-  // touches; any other edit leaves the paragraphs it touches to be scanned
-  // whole, since a long run it cut or deleted may have been the only one.
-  void noteRuns(int from, int charsAdded) {
-    QTextDocument* doc = document();
-    QTextBlock first = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(from + charsAdded);
-    if (std::exchange(blockCount, doc->blockCount()) != doc->blockCount() || first != last) {
-      for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        block.setUserState(RunsUnknown);
-        if (block == last) break;
-      }
-      return;
-    }
-    if (first.userState() != RunsShort) {
-      first.setUserState(RunsUnknown);
-      return;
-    }
-    first.setUserState(
-        runsAround(first, from - first.position(), from + charsAdded - first.position()));
-  }
-
-  // The runs of `paragraph` that touch [from, to], read through a window that
-  // reaches past the bound either side: a run that reaches an edge of the
-  // window is longer than the bound between spaces, and whether other break
-  // opportunities cut it takes all of it.
-  static Runs runsAround(const QTextBlock& paragraph, int from, int to) {
-    const int length = paragraph.length() - 1;
-    if (length <= Bound) return RunsShort;
-    const int start = qMax(0, from - Bound - 1);
-    const int end = qMin(length, to + Bound + 1);
-    QTextCursor window(paragraph);
-    window.setPosition(paragraph.position() + start);
-    window.setPosition(paragraph.position() + end, QTextCursor::KeepAnchor);
-    const QString text = window.selectedText();
-    qsizetype left = from - start;
-    while (left > 0 && !IsBreakingSpace(text[left - 1])) --left;
-    qsizetype right = to - start;
-    while (right < text.size() && !IsBreakingSpace(text[right])) ++right;
-    if ((left == 0 && start > 0) || (right == text.size() && end < length)) return RunsUnknown;
-    return HasRunLongerThan(QStringView(text).sliced(left, right - left), Bound) ? RunsLong
-                                                                                 : RunsShort;
-  }
-
-  // Counts the line separators through the edit. While there are none, only
-  // the added text can hold one; otherwise the whole text is counted again, a
-  // cost only texts with a U+2028 pay.
-  void contentsChange(int from, int charsRemoved, int charsAdded) {
-    Q_UNUSED(charsRemoved);
-    editReported = true;
-    noteRuns(from, charsAdded);
-    QTextDocument* doc = document();
-    const int end = doc->characterCount() - 1;
-    QTextCursor range(doc);
-    if (lineSeparators == 0) {
-      range.setPosition(qMin(from, end));
-      range.setPosition(qMin(from + charsAdded, end), QTextCursor::KeepAnchor);
-    } else {
-      range.setPosition(end, QTextCursor::KeepAnchor);
-    }
-    const QString text = range.selectedText();
-    // Most texts hold none, which the vectorised search finds quickest.
-    lineSeparators = text.contains(QChar::LineSeparator) ? text.count(QChar::LineSeparator) : 0;
-  }
-
-  // Through the box's own setter, so that wordWrapMode() tells the mode in
-  // use; a mode set by another is put back.
-  void applyWrapMode() {
-    if (box->wordWrapMode() == BoxWrap) return;
-    switchingWrapMode = true;
-    box->setWordWrapMode(BoxWrap);
-    switchingWrapMode = false;
-  }
-
-  QPlainTextEdit* const box;
-  const int limit;
-  qsizetype lineSeparators = 0;
-  int blockCount = 1;
-  bool editReported = false;
-  bool switchingWrapMode = false;
-  bool wholeDocumentChanged = false;
-  mutable bool settingOption = false;
-  // Inside the kept paragraph, or null. A cursor follows its paragraph through
-  // edits; a block would not.
-  QTextCursor kept;
-};
+#include "window/platform/BoxLayout.h"
 
 namespace {
 
@@ -250,20 +31,23 @@ constexpr std::chrono::milliseconds DefaultKeepTime(2000);
 }  // namespace
 
 TextBox::TextBox(int limit, QWidget* parent)
-    : QPlainTextEdit(parent), layout([this, limit] {
+    : QPlainTextEdit(parent),
+      boxLayout([this, limit] {
         // What QPlainTextEdit's own set-up gives its document: the widget's
         // font, and the viewport to measure it on.
         auto* doc = new QTextDocument(this);
         doc->setDefaultFont(font());
-        auto* boxLayout = new BoxLayout(doc, this, limit);
-        doc->setDocumentLayout(boxLayout);
+        auto* documentLayout = new BoxLayout(doc, this, limit);
+        doc->setDocumentLayout(documentLayout);
         setDocument(doc);
-        boxLayout->setPaintDevice(viewport());
-        return boxLayout;
-      }()) {
-  dropTimer.setSingleShot(true);
-  dropTimer.setInterval(DefaultKeepTime);
-  connect(&dropTimer, &QTimer::timeout, this, &TextBox::dropKeptParagraph);
+        documentLayout->setPaintDevice(viewport());
+        return documentLayout;
+      }()),
+      layoutKeepTimer(new QTimer(this)) {
+  layoutKeepTimer->setObjectName(QStringLiteral("layoutKeepTimer"));
+  layoutKeepTimer->setSingleShot(true);
+  layoutKeepTimer->setInterval(DefaultKeepTime);
+  connect(layoutKeepTimer, &QTimer::timeout, this, &TextBox::dropKeptParagraph);
   // The caret's paragraph changes with the caret and with edits that leave the
   // caret where it was, such as Delete.
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextBox::settleCaretParagraph);
@@ -281,11 +65,9 @@ TextBox::~TextBox() {
   setCaretBlinking(true);
 }
 
-qsizetype TextBox::countedLength() const { return layout->countedLength(); }
+qsizetype TextBox::countedLength() const { return boxLayout->countedLength(); }
 
-bool TextBox::beyondLimit() const { return !layout->withinLimit(); }
-
-void TextBox::setLayoutKeepTime(std::chrono::milliseconds time) { dropTimer.setInterval(time); }
+bool TextBox::beyondLimit() const { return !boxLayout->withinLimit(); }
 
 void TextBox::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
@@ -298,12 +80,17 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
 }
 
 // Qt scrolls to the caret before the vertical scroll bar that a long paste
-// brings shows: the bar is shown by a queued call, and narrows the view, which
-// wraps the text into more lines and leaves the caret below the view. That
-// call is made here, and the caret brought into view after it.
+// brings shows: the bar's new range reaches QAbstractScrollArea's private slot
+// _q_showOrHideScrollBars() through a queued connection, and the bar, once
+// shown, narrows the view, which wraps the text into more lines and leaves
+// the caret below the view (Qt 6.4; the slot is the same in 6.8 and 6.11).
+// That slot is called here, and the caret brought into view after it; the
+// queued call then finds the bar as it should be.
 void TextBox::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(source);
-  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  [[maybe_unused]] const bool shown =
+      QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::DirectConnection);
+  Q_ASSERT(shown);
   ensureCursorVisible();
 }
 
@@ -319,28 +106,28 @@ void TextBox::settleCaretParagraph() {
   if (settling) return;
   const QScopedValueRollback guard(settling, true);
   const QTextBlock caret = textCursor().block();
-  const QTextBlock kept = layout->keptParagraph();
+  const QTextBlock kept = boxLayout->keptParagraph();
   if (kept.isValid() && kept != caret) dropKeptParagraph();
-  const bool beyond = layout->beyondLimit(caret);
+  const bool beyond = boxLayout->beyondLimit(caret);
   setCaretBlinking(!(beyond && hasFocus()));
   if (!beyond) {
     // A paragraph still kept is the caret's, edited back within the limit. The
     // edit set whether it keeps its layout by the whole text's length; that stands.
-    dropTimer.stop();
-    layout->keep(QTextBlock());
+    layoutKeepTimer->stop();
+    boxLayout->keep(QTextBlock());
     return;
   }
   // Without the focus there is no caret to place; a paragraph still kept is
   // let go when the timer runs out.
   if (!hasFocus()) return;
   caret.layout()->setCacheEnabled(true);
-  layout->keep(caret);
-  dropTimer.start();
+  boxLayout->keep(caret);
+  layoutKeepTimer->start();
 }
 
 void TextBox::dropKeptParagraph() {
-  const QTextBlock kept = layout->keptParagraph();
-  layout->keep(QTextBlock());
+  const QTextBlock kept = boxLayout->keptParagraph();
+  boxLayout->keep(QTextBlock());
   if (kept.isValid()) DropShapes(kept.layout());
 }
 

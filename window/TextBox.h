@@ -2,15 +2,14 @@
 // lays out once and keeps shaped, and far longer ones, which it keeps cheap to
 // lay out and idle on. Whatever the length, it wraps every paragraph at word
 // boundaries but one that holds a run with no break opportunity longer than
-// LongestWordWrappedRun (UnbreakableRuns.h), which it wraps anywhere.
+// LongestWordWrappedRun (platform/UnbreakableRuns.h), which it wraps
+// anywhere. Its document layout, platform/BoxLayout.h, does both.
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QTextCursor>
-#include <QTimer>
-#include <chrono>
 
 class BoxLayout;
+class QTimer;
 
 // The box owns the word wrap mode: wordWrapMode() is always
 // QTextOption::WrapAtWordBoundaryOrAnywhere, and a paragraph's layout's text
@@ -24,7 +23,10 @@ class BoxLayout;
 // While the caret is in a paragraph beyond the limit and the box has the
 // focus, the caret stays on instead of blinking: the box sets the
 // application's cursor flash time to 0 on entering that state, and on leaving
-// it puts back the value it replaced, unless another has set one since.
+// it puts back the value it replaced, unless another has set one since. That
+// paragraph keeps its layout until 2 s after the view last changed, a time
+// kept by the box's child QTimer named "layoutKeepTimer", whose interval may
+// be set.
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
 
@@ -43,10 +45,6 @@ class TextBox : public QPlainTextEdit {
   // Whether countedLength() is more than the limit.
   [[nodiscard]] bool beyondLimit() const;
 
-  // How long a paragraph beyond the limit keeps its layout once the view has
-  // stopped changing; 2 s unless set.
-  void setLayoutKeepTime(std::chrono::milliseconds time);
-
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -57,10 +55,10 @@ class TextBox : public QPlainTextEdit {
   void dropKeptParagraph();
   void setCaretBlinking(bool blinking);
 
-  BoxLayout* const layout;
+  BoxLayout* const boxLayout;
+  QTimer* const layoutKeepTimer;
   // The flash time the box replaced with 0, while the caret is held on.
   int replacedFlashTime = -1;
   bool holdsCaretOn = false;
   bool settling = false;
-  QTimer dropTimer;
 };

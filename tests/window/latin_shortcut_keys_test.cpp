@@ -9,6 +9,11 @@
 #include <linux/input-event-codes.h>
 #include <memory>
 
+// Qt's own look-up of the keys a press may stand for, which its X11 and
+// Wayland platforms offer the shortcuts, with a keymap of libxkbcommon's.
+#include <QtGui/private/qxkbcommon_p.h>
+#include <xkbcommon/xkbcommon.h>
+
 #include "window/Form1.h"
 #include "window/platform/LatinShortcutKeys.h"
 
@@ -42,6 +47,8 @@ class LatinShortcutKeysTest : public QObject {
   void usLetterKeyFollowsTheKernelsKeyNames();
   void keyActsAsTheUsKeyAtItsPlace_data();
   void keyActsAsTheUsKeyAtItsPlace();
+  void stockQtStillFindsNoLatinKey_data();
+  void stockQtStillFindsNoLatinKey();
 
  private:
   // A window with "attack at dawn!" in its box, the "!" typed last, "attack"
@@ -191,6 +198,53 @@ void LatinShortcutKeysTest::Press(QWidget* target, int key, Qt::KeyboardModifier
   QApplication::sendEvent(target, &press);
   QKeyEvent release(QEvent::KeyRelease, key, modifiers, keycode, 0, 0, QString());
   QApplication::sendEvent(target, &release);
+}
+
+// The keys Qt's X11 and Wayland platforms offer the shortcuts for Ctrl with
+// the key at E's place on the US layout (QXkbCommon::possibleKeys), under the
+// layouts given, the last one in use. With a Latin layout among them, Ctrl+E
+// is one; with one layout and no Latin letters, it is not, and the window's
+// Ctrl+E does nothing. The day a "Latin-less" row fails, Qt finds the Latin
+// key itself, and window/platform/LatinShortcutKeys can go (with its
+// installation in Form1).
+void LatinShortcutKeysTest::stockQtStillFindsNoLatinKey_data() {
+  QTest::addColumn<QString>("layouts");
+  QTest::addColumn<bool>("ctrlE");
+  QTest::newRow("ru, Latin-less") << "ru" << false;
+  QTest::newRow("gr, Latin-less") << "gr" << false;
+  QTest::newRow("il, Latin-less") << "il" << false;
+  QTest::newRow("ara, Latin-less") << "ara" << false;
+  // What the look-up finds where it can, so that the rows above can fail.
+  QTest::newRow("us,ru: the Latin layout beside") << "us,ru" << true;
+}
+
+void LatinShortcutKeysTest::stockQtStillFindsNoLatinKey() {
+  QFETCH(QString, layouts);
+  QFETCH(bool, ctrlE);
+  // The keymap's rules, model and layouts as given, none from the environment.
+  const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+      xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+  QVERIFY(context);
+  const QByteArray layout = layouts.toLatin1();
+  const xkb_rule_names names{"evdev", "pc105", layout.constData(), "", ""};
+  const std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+      xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS),
+      &xkb_keymap_unref);
+  QVERIFY2(keymap, qPrintable(QStringLiteral("no keymap for %1 (xkb-data)").arg(layouts)));
+  const std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap.get()),
+                                                                    &xkb_state_unref);
+  QVERIFY(state);
+  const auto last = static_cast<xkb_layout_index_t>(layouts.count(u','));
+  xkb_state_update_mask(state.get(), 0, 0, 0, 0, 0, last);
+  // The press with the key's own letter, and its keycode, which is what the
+  // look-up reads.
+  const quint32 keycode = Xkb(KEY_E);
+  const int key = QXkbCommon::keysymToQtKey(xkb_state_key_get_one_sym(state.get(), keycode),
+                                            Qt::NoModifier);
+  QVERIFY(key != 0);
+  const QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, keycode, 0, 0, QString());
+  const QList<int> offered = QXkbCommon::possibleKeys(state.get(), &press);
+  QCOMPARE(offered.contains(int(Qt::ControlModifier) | Qt::Key_E), ctrlE);
 }
 
 QTEST_MAIN(LatinShortcutKeysTest)

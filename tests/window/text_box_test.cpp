@@ -9,9 +9,14 @@
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <memory>
+
+// What a paragraph's layout keeps of what it shaped, which no public function
+// tells.
+#include <QtGui/private/qtextengine_p.h>
 
 #include "cipher/cipher.h"
 #include "heap_in_use.h"
@@ -79,6 +84,15 @@ QString AsTheCommandsReadIt(const TextBox& box) {
   return box.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
+// How long a paragraph beyond the limit keeps its layout once the view has
+// stopped changing, through the box's timer of it; false where it has none.
+[[nodiscard]] bool SetLayoutKeepTime(TextBox& box, std::chrono::milliseconds time) {
+  auto* timer = box.findChild<QTimer*>(QStringLiteral("layoutKeepTimer"));
+  if (!timer) return false;
+  timer->setInterval(time);
+  return true;
+}
+
 // Counts the paints of a widget.
 class PaintCounter : public QObject {
  public:
@@ -123,6 +137,7 @@ class TextBoxTest : public QObject {
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit_data();
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit();
   void millionCharacterParagraphKeepsLittleOfItsLayout();
+  void stockLayoutStillDropsItsShapes();
 
  private:
   static std::unique_ptr<TextBox> shownBox(const QString& text, int limit = Limit);
@@ -554,7 +569,7 @@ void TextBoxTest::caretParagraphKeepsItsLayoutThroughARelayout() {
 void TextBoxTest::caretParagraphLetGoIsKeptAgainWhenTheViewScrolls() {
   const auto box = shownBox(QStringLiteral("attack at dawn ").repeated(200));
   QVERIFY(box);
-  box->setLayoutKeepTime(50ms);
+  QVERIFY(SetLayoutKeepTime(*box, 50ms));
   box->moveCursor(QTextCursor::End);
   const QTextLayout* layout = box->document()->firstBlock().layout();
   QTRY_VERIFY(!layout->cacheEnabled());
@@ -602,7 +617,7 @@ void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit() {
   const QString paragraph(Limit + 10, QLatin1Char('a'));
   const auto box = shownBox(paragraph);
   QVERIFY(box);
-  box->setLayoutKeepTime(50ms);
+  QVERIFY(SetLayoutKeepTime(*box, 50ms));
   box->moveCursor(QTextCursor::End);
   const QTextLayout* layout = box->document()->firstBlock().layout();
   QVERIFY(layout->cacheEnabled());
@@ -616,7 +631,7 @@ void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit() {
   // A box beside it that was left alone lets its paragraph's layout go.
   const auto witness = shownBox(paragraph);
   QVERIFY(witness);
-  witness->setLayoutKeepTime(200ms);
+  QVERIFY(SetLayoutKeepTime(*witness, 200ms));
   witness->moveCursor(QTextCursor::End);
   QVERIFY(witness->document()->firstBlock().layout()->cacheEnabled());
   QTRY_VERIFY(!witness->document()->firstBlock().layout()->cacheEnabled());
@@ -633,7 +648,7 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
   const QString text = words.repeated(1000 * 1000 / words.size());
   const auto box = shownBox(QString(), WindowLimit);
   QVERIFY(box);
-  box->setLayoutKeepTime(100ms);
+  QVERIFY(SetLayoutKeepTime(*box, 100ms));
   const long before = HeapInUseKiB();
   box->setPlainText(text);
   box->moveCursor(QTextCursor::End);
@@ -645,6 +660,26 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
   QTRY_VERIFY2_WITH_TIMEOUT(HeapInUseKiB() - before < 8 * 1024,
                             qPrintable(QString::number(HeapInUseKiB() - before)), 10000);
   qInfo("left alone: heap in use %+ld KiB", HeapInUseKiB() - before);
+}
+
+// Qt's plain text layout, laying a paragraph out and painting it, keeps
+// nothing of what it shaped (QTextLayout's cache is off, and QTextEngine
+// frees its shapes at the end of a layout and of a draw): each paint and each
+// caret placement in the paragraph shapes it again. The day this fails, a Qt
+// release keeps the shapes itself, and window/platform/BoxLayout can stop
+// turning each paragraph's cache on (keepsShapes(), keep(), and the box's
+// timer that lets a kept paragraph go).
+void TextBoxTest::stockLayoutStillDropsItsShapes() {
+  QPlainTextEdit box;
+  box.setPlainText(Words(Limit * 10) + QStringLiteral("\nshort"));
+  box.resize(300, 200);
+  box.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&box));
+  box.moveCursor(QTextCursor::End);
+  box.viewport()->repaint();
+  const QTextLayout* paragraph = box.document()->firstBlock().layout();
+  QVERIFY(paragraph->lineCount() > 1);
+  QVERIFY(!paragraph->engine()->layoutData);
 }
 
 QTEST_MAIN(TextBoxTest)

@@ -1,10 +1,13 @@
 // Where Qt's text layout may break a line, as the run scanner takes it, and
 // the layout's own behaviour that the scanner follows: should a Qt release
-// break lines elsewhere, the second table says so.
+// break lines elsewhere, the second table says so. Last, the fault the
+// scanner is there for, on the Qt the test runs on.
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtTest>
+#include <algorithm>
+#include <ctime>
 
 #include "window/platform/UnbreakableRuns.h"
 
@@ -19,6 +22,33 @@ QString Run(qsizetype length) {
 
 const QChar NoBreakSpace(0x00A0);
 
+QFont BoxFont() {
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setPointSizeF(14.25);
+  return font;
+}
+
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The processor time of a layout of `text` into lines as wide as the text
+// box's, at word boundaries.
+double WordWrapMilliseconds(const QString& text) {
+  QTextLayout layout(text, BoxFont());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  const double start = ThreadMilliseconds();
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    line.setLineWidth(500);
+  layout.endLayout();
+  return ThreadMilliseconds() - start;
+}
+
 }  // namespace
 
 class UnbreakableRunsTest : public QObject {
@@ -29,6 +59,7 @@ class UnbreakableRunsTest : public QObject {
   void findsRunsLongerThanTheBound();
   void layoutBreaksWhereTheScannerSays_data();
   void layoutBreaksWhereTheScannerSays();
+  void stockLayoutStillSearchesARunToItsEnd();
 };
 
 void UnbreakableRunsTest::findsRunsLongerThanTheBound_data() {
@@ -103,6 +134,30 @@ void UnbreakableRunsTest::layoutBreaksWhereTheScannerSays() {
   layout.endLayout();
   QCOMPARE(line.textLength() > 3, breaks);
   QCOMPARE(HasRunLongerThan(word, word.size() - 1), !breaks);
+}
+
+// Qt's layout at word boundaries, for every line it breaks inside a run with
+// no break opportunity, searches the run to its end: eight times the run takes
+// about sixty times the processor time (wrapping anywhere, eight times). The
+// day this fails, a Qt release lays such runs out in time linear in their
+// length, and the wrap mode per paragraph can go: HasRunLongerThan() and its
+// use in window/platform/BoxLayout, and LongestWordWrappedRun.
+void UnbreakableRunsTest::stockLayoutStillSearchesARunToItsEnd() {
+  constexpr qsizetype Short = 10000;
+  constexpr qsizetype Long = 8 * Short;
+  // The least of a few rounds, the two lengths in turn, so that both see the
+  // same machine; the long one first, which also loads the font.
+  double shortRun = 1e300;
+  double longRun = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    longRun = std::min(longRun, WordWrapMilliseconds(Run(Long)));
+    shortRun = std::min(shortRun, WordWrapMilliseconds(Run(Short)));
+  }
+  qInfo("a run of %lld laid out at word boundaries in %.1f ms, of %lld in %.1f ms",
+        static_cast<long long>(Short), shortRun, static_cast<long long>(Long), longRun);
+  // Between linear growth (8) and quadratic (64).
+  QVERIFY2(longRun > 22 * shortRun,
+           qPrintable(QStringLiteral("%1 times the time").arg(longRun / shortRun)));
 }
 
 QTEST_MAIN(UnbreakableRunsTest)

@@ -1,3 +1,6 @@
+// Mends Qt's X11 and Wayland look-up of a Ctrl press's Latin key, which skips
+// the layout in use (Qt 6.4, not reported; no version gate): see
+// LatinShortcutKeys.h.
 #include "window/platform/LatinShortcutKeys.h"
 
 #include <QChar>

@@ -7,7 +7,10 @@
 // Greek, Hebrew or Arabic layout and no other, the key keeps its own letter:
 // no shortcut and none of the text box's standard keys match it, so Ctrl+E,
 // Ctrl+D, Ctrl+A, C, V, X and Z do nothing. Seen on Qt 6.4 (Debian 12); the
-// look-up is the same in qtbase's later sources.
+// look-up is the same in qtbase's later sources (not reported). No version
+// gate. latin_shortcut_keys_test's stockQtStillFindsNoLatinKey shows Qt's
+// look-up on the Qt it runs on; e2e.keyboard presses the keys in an X server
+// under such layouts.
 #pragma once
 
 #include <QObject>

@@ -1,3 +1,5 @@
+// Keyboard routes to the menu bar that stock Qt does not give a window
+// without access keys (Qt 6.4, not reported; no version gate): see MenuKeys.h.
 #include "window/platform/MenuKeys.h"
 
 #include <QApplication>
@@ -43,8 +45,8 @@ QMenuBar* NewInWindowMenuBar(QWidget* window) {
   return bar;
 }
 
-MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent)
-    : QObject(parent), bar_(bar), first_(first), text_(text) {
+MenuKeys::MenuKeys(QMenuBar* menuBar, QMenu* firstMenu, QWidget* textBox, QObject* parent)
+    : QObject(parent), bar(menuBar), first(firstMenu), text(textBox) {
   if (!bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar)) {
     auto* style = new AltNavigationStyle(QApplication::style()->name());
     style->setParent(bar);
@@ -57,8 +59,8 @@ MenuKeys::MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent)
 bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == text_) return textKeyPress(key);
-  } else if (event->type() == QEvent::WindowActivate && watched == bar_->window()) {
+    if (watched == text) return textKeyPress(key);
+  } else if (event->type() == QEvent::WindowActivate && watched == bar->window()) {
     windowActivated();
   }
   return QObject::eventFilter(watched, event);
@@ -67,7 +69,7 @@ bool MenuKeys::eventFilter(QObject* watched, QEvent* event) {
 bool MenuKeys::textKeyPress(const QKeyEvent* key) {
   const Qt::KeyboardModifiers modifiers = Modifiers(key);
   if (key->key() == Qt::Key_F10 && modifiers == Qt::NoModifier) {
-    bar_->setActiveAction(first_->menuAction());
+    bar->setActiveAction(first->menuAction());
     return true;
   }
   if (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
@@ -82,13 +84,13 @@ bool MenuKeys::textKeyPress(const QKeyEvent* key) {
 // What Qt does for the Menu key: a keyboard context menu event at the middle
 // of the caret.
 void MenuKeys::openContextMenu() {
-  const QPoint at = text_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, text_->mapToGlobal(at));
-  QCoreApplication::sendEvent(text_, &event);
+  const QPoint at = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, text->mapToGlobal(at));
+  QCoreApplication::sendEvent(text, &event);
 }
 
 // The window gives the focus back to the widget that had it, which may be the
 // menu bar left with nothing highlighted; it ignores keys then.
 void MenuKeys::windowActivated() {
-  if (bar_->window()->focusWidget() == bar_ && !bar_->activeAction()) text_->setFocus();
+  if (bar->window()->focusWidget() == bar && !bar->activeAction()) text->setFocus();
 }

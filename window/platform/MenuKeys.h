@@ -1,5 +1,19 @@
 // Keyboard routes to the menu bar, and back, for a window whose captions
-// carry no access keys.
+// carry no access keys, where stock Qt gives none (seen on Qt 6.4; not
+// reported; no version gate):
+// - under a global menu Qt hands the menu bar to the desktop and hides the
+//   window's own, which the keys then cannot reach (NewInWindowMenuBar());
+// - releasing Alt highlights the menu bar only under a style that turns Alt
+//   navigation on (QStyle::SH_MenuBar_AltKeyNavigation): Fusion and Windows
+//   do, Adwaita's styles (adwaita-qt6) do not;
+// - Qt's widgets give F10 and Shift+F10 no meaning, and an Alt chord that no
+//   access key takes types its letter into the text box;
+// - a menu bar that kept the focus, with nothing highlighted, while its
+//   window was away keeps it when the window comes back, and ignores keys.
+// tests/window/menu_keys_test.cpp shows the Alt, F10, Shift+F10 and Alt
+// chord faults of stock Qt on the Qt it runs on. The global menu shows only
+// with a registrar on the session bus and the window's return only with a
+// window manager: e2e.global_menu and e2e.menu_keys keep those roles.
 #pragma once
 
 #include <QObject>
@@ -32,7 +46,7 @@ class MenuKeys : public QObject {
   Q_OBJECT
 
  public:
-  MenuKeys(QMenuBar* bar, QMenu* first, QWidget* text, QObject* parent);
+  MenuKeys(QMenuBar* menuBar, QMenu* firstMenu, QWidget* textBox, QObject* parent);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,7 +56,7 @@ class MenuKeys : public QObject {
   void openContextMenu();
   void windowActivated();
 
-  QMenuBar* bar_;
-  QMenu* first_;
-  QWidget* text_;
+  QMenuBar* const bar;
+  QMenu* const first;
+  QWidget* const text;
 };

@@ -1,3 +1,5 @@
+// Says in a line or two why the window could not open, where Qt aborts (Qt
+// 6.4, 6.8 and 6.11, not reported; no version gate): see StartReport.h.
 #include "window/platform/StartReport.h"
 
 #include <QStringList>
@@ -70,9 +72,9 @@ StartReport::StartReport(int argc, char* argv[]) {
     choosesPlatformOrDisplay = choosesPlatformOrDisplay || IsQtArgument(argv[i], "-platform") ||
                                IsQtArgument(argv[i], "-display");
   }
-  toOpen = choosesPlatformOrDisplay || !chosen.isEmpty() || !x11Display.isEmpty() ||
-           !waylandDisplay.isEmpty() || waylandSession;
-  if (!toOpen) return;
+  const bool toOpen = choosesPlatformOrDisplay || !chosen.isEmpty() || !x11Display.isEmpty() ||
+                      !waylandDisplay.isEmpty() || waylandSession;
+  if (!toOpen) ExitForNoDisplay();
   holder = this;
   holding = true;
   qtHandler = qInstallMessageHandler(HoldBack);
@@ -80,12 +82,12 @@ StartReport::StartReport(int argc, char* argv[]) {
 
 StartReport::~StartReport() { opened(); }
 
-int StartReport::noDisplay() {
+void StartReport::ExitForNoDisplay() {
   std::fputs(
       "morvane2: found no display to open its window on: "
       "neither DISPLAY nor WAYLAND_DISPLAY names one\n",
       stderr);
-  return EXIT_FAILURE;
+  std::exit(EXIT_FAILURE);
 }
 
 void StartReport::opened() {

@@ -4,7 +4,13 @@
 // program, which does not help; the program says instead, in a line or two,
 // what went wrong, and exits with status 1.
 // Seen on Qt 6.4, 6.8 and 6.11 (not reported: Qt means its abort for an
-// installation that lacks its platform plugins). No version gate.
+// installation that lacks its platform plugins). No version gate: the note
+// that Qt 6.5 and later add to every failed X11 start, that the platform
+// needs xcb-cursor0, is left out where the X server did not answer (seen on
+// 6.8), and Qt 6.4 never writes it.
+//
+// Qt's abort shows only in a process of its own: process.display
+// (tests/process/display_test.sh) starts the program in each of these ways.
 #pragma once
 
 #include <QByteArray>
@@ -13,30 +19,26 @@
 #include <QtGlobal>
 
 // Reads, once, which displays the environment and Qt's -platform and -display
-// arguments name, then holds Qt's messages back from its construction until
-// opened() or its end. Should Qt fail to start meanwhile, it says on stderr
-// either which named display it could not open, when Qt could not connect to
-// it ("morvane2: could not open the X11 display :5"), or Qt's own reason
-// without its advice to reinstall, and exits with status 1. Otherwise Qt's
-// messages are passed on as they were. Construct it before the application
-// object, with the arguments it gets:
+// arguments name. Where none is, it says so on stderr in one line and exits
+// with status 1. Otherwise it holds Qt's messages back from its construction
+// until opened() or its end. Should Qt fail to start meanwhile, it says on
+// stderr either which named display it could not open, when Qt could not
+// connect to it ("morvane2: could not open the X11 display :5"), or Qt's own
+// reason without its advice to reinstall, and exits with status 1. Otherwise
+// Qt's messages are passed on as they were. Construct it before the
+// application object, with the arguments it gets, as PlatformApplication
+// does:
 //   StartReport report(argc, argv);
-//   if (!report.hasDisplayToOpen()) return report.noDisplay();
 //   QApplication app(argc, argv);
 //   report.opened();
 class StartReport {
  public:
+  // A display is named when DISPLAY or WAYLAND_DISPLAY names one, in a Wayland
+  // session (whose default socket Qt then tries), or when a platform or
+  // display is chosen through QT_QPA_PLATFORM or Qt's -platform and -display
+  // arguments.
   StartReport(int argc, char* argv[]);
   ~StartReport();
-
-  // True when DISPLAY or WAYLAND_DISPLAY names a display, in a Wayland session
-  // (whose default socket Qt then tries), or when a platform or display is
-  // chosen through QT_QPA_PLATFORM or Qt's -platform and -display arguments.
-  [[nodiscard]] bool hasDisplayToOpen() const { return toOpen; }
-
-  // Says on stderr, in one line, that there is no display to open the window
-  // on, and returns the status to exit with.
-  [[nodiscard]] int noDisplay();
 
   // Passes on the messages held back and lets later ones through.
   void opened();
@@ -59,6 +61,7 @@ class StartReport {
     QString text;
   };
 
+  [[noreturn]] static void ExitForNoDisplay();
   static void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& text);
   [[noreturn]] void failStart(const QString& fatal);
   [[nodiscard]] bool refused(const NamedDisplay& display) const;
@@ -66,7 +69,6 @@ class StartReport {
   void stopHolding();
 
   QList<NamedDisplay> named;
-  bool toOpen = false;
   bool holding = false;
   QtMessageHandler qtHandler = nullptr;
   QList<HeldMessage> held;

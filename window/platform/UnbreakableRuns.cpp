@@ -1,3 +1,5 @@
+// Finds the runs whose layout at word boundaries costs Qt time quadratic in
+// their length (Qt 6.4, not reported; no version gate): see UnbreakableRuns.h.
 #include "window/platform/UnbreakableRuns.h"
 
 #include <QTextBoundaryFinder>

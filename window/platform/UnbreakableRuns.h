@@ -5,7 +5,9 @@
 // the run, so a run of n characters costs time quadratic in n: a million
 // letters and digits in a row take minutes to lay out. Wrapping anywhere
 // costs the same for every text. A paragraph that holds a run longer than a
-// bound is laid out wrapping anywhere; finding one is linear in the text.
+// bound is laid out wrapping anywhere (BoxLayout.h); finding one is linear in
+// the text. No version gate. unbreakable_runs_test's
+// stockLayoutStillSearchesARunToItsEnd shows the cost on the Qt it runs on.
 #pragma once
 
 #include <QChar>

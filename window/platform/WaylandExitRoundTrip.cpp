@@ -1,3 +1,6 @@
+// Keeps Qt's Wayland plugin from hanging in its shutdown (Qt 6.4 and 6.8, not
+// reported); the connection is public from Qt 6.5 on, private before: see
+// WaylandExitRoundTrip.h.
 #include "window/platform/WaylandExitRoundTrip.h"
 
 #include <dlfcn.h>

@@ -1,0 +1,215 @@
+// Mends Qt's plain text layout, which drops what it shaped and wraps every
+// paragraph alike (Qt 6.4, not reported; no version gate): see BoxLayout.h.
+#include "window/platform/BoxLayout.h"
+
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <utility>
+
+#include "window/platform/UnbreakableRuns.h"
+
+// QPlainTextDocumentLayout lays a paragraph out in a function that is not
+// virtual (layoutBlock), in the document's default text option, and reaches
+// it three ways (Qt 6.4, and Qt's current sources):
+// - from blockBoundingRect(), for a paragraph that has no lines yet: after a
+//   new width, or an edit that spans paragraphs or changes their number;
+//   overridden here;
+// - from documentChanged(), for an edit inside one paragraph (setting a text
+//   of one paragraph included): it asks blockBoundingRect() for the old
+//   rectangle, which the old lines answer, then lays the paragraph out again
+//   directly; overridden here too;
+// - from ensureBlockLayout(), not virtual either, which Qt's widgets never
+//   call: a paragraph laid out from there would wrap in the default option
+//   and keep its shapes as its cache was last set.
+// The default option's wrap mode is set for the layout of a paragraph that
+// needs another and put back after it.
+
+namespace {
+
+constexpr int Bound = static_cast<int>(LongestWordWrappedRun);
+
+}  // namespace
+
+BoxLayout::BoxLayout(QTextDocument* document, QPlainTextEdit* box, int limit)
+    : QPlainTextDocumentLayout(document), box(box), limit(limit) {
+  // The document reports an edit here before it hands it to documentChanged.
+  connect(document, &QTextDocument::contentsChange, this, &BoxLayout::contentsChange);
+}
+
+// The document counts a paragraph break as one character, and so a U+2028.
+qsizetype BoxLayout::countedLength() const {
+  const QTextDocument* doc = document();
+  return doc->characterCount() - 1 + doc->blockCount() - 1 + lineSeparators;
+}
+
+bool BoxLayout::withinLimit() const { return countedLength() <= limit; }
+
+// A block's length counts the paragraph break that ends it.
+bool BoxLayout::beyondLimit(const QTextBlock& paragraph) const {
+  qsizetype length = paragraph.length() - 1;
+  if (length > limit) return true;
+  if (lineSeparators > 0) length += paragraph.text().count(QChar::LineSeparator);
+  return length > limit;
+}
+
+void BoxLayout::keep(const QTextBlock& paragraph) {
+  kept = paragraph.isValid() ? QTextCursor(paragraph) : QTextCursor();
+}
+
+QTextBlock BoxLayout::keptParagraph() const { return kept.isNull() ? QTextBlock() : kept.block(); }
+
+// Const in Qt's interface, and yet the way to a paragraph's first layout: Qt's
+// own lays it out from here through a const_cast, as this one does.
+QRectF BoxLayout::blockBoundingRect(const QTextBlock& block) const {
+  if (!block.isValid() || block.layout()->lineCount() > 0)
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+  return const_cast<BoxLayout*>(this)->layOutAndMeasure(block);
+}
+
+QRectF BoxLayout::layOutAndMeasure(const QTextBlock& block) {
+  block.layout()->setCacheEnabled(keepsShapes(block));
+  return withWrapOf(block, [&] { return QPlainTextDocumentLayout::blockBoundingRect(block); });
+}
+
+void BoxLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
+  // A change of the default text option reports the whole document as
+  // changed: the box's own, for one paragraph or back, changes nothing, and
+  // the report that putting back another's mode is part of covers it.
+  if (settingOption) return;
+  if (switchingWrapMode) {
+    wholeDocumentChanged = true;
+    return;
+  }
+  QTextDocument* doc = document();
+  if (std::exchange(editReported, false)) {
+    // An edit inside one paragraph already laid out, setting the text
+    // included, lays it out again below; blockBoundingRect sees its old
+    // lines and leaves its cache as it was, so the cache is set here.
+    const QTextBlock edited = doc->findBlock(from);
+    edited.layout()->setCacheEnabled(keepsShapes(edited));
+  }
+  applyWrapMode();
+  if (std::exchange(wholeDocumentChanged, false)) {
+    from = 0;
+    charsRemoved = 0;
+    charsAdded = doc->characterCount() - 1;
+  }
+  // An edit inside one paragraph lays it out here, in the default option.
+  withWrapOf(doc->findBlock(from), [&] {
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    return 0;
+  });
+}
+
+bool BoxLayout::keepsShapes(const QTextBlock& block) const {
+  return withinLimit() || (!kept.isNull() && kept.block() == block);
+}
+
+// Lays `block` out in its own wrap mode, through the document's default
+// option. A paragraph laid out while another is, from a signal that the
+// other's layout sends, sets the mode it needs and puts back the other's.
+// Under NoWrap no line wraps and no mode is set.
+template <typename LayOut>
+auto BoxLayout::withWrapOf(const QTextBlock& block, LayOut layOut) -> decltype(layOut()) {
+  const QTextOption::WrapMode current = document()->defaultTextOption().wrapMode();
+  if (current == QTextOption::NoWrap) return layOut();
+  const auto wanted = holdsLongRun(block) ? QTextOption::WrapAnywhere : BoxWrap;
+  if (wanted == current) return layOut();
+  setDefaultWrap(wanted);
+  const auto result = layOut();
+  setDefaultWrap(current);
+  return result;
+}
+
+void BoxLayout::setDefaultWrap(QTextOption::WrapMode wrap) {
+  QTextDocument* doc = document();
+  QTextOption option = doc->defaultTextOption();
+  option.setWrapMode(wrap);
+  const QScopedValueRollback guard(settingOption, true);
+  doc->setDefaultTextOption(option);
+}
+
+// Kept in the paragraph's user state; a paragraph not looked at since its
+// last edit is scanned whole, and what the scan found is written there.
+bool BoxLayout::holdsLongRun(const QTextBlock& block) {
+  QTextBlock paragraph = block;
+  if (paragraph.userState() == RunsUnknown)
+    paragraph.setUserState(HasRunLongerThan(paragraph.text(), Bound) ? RunsLong : RunsShort);
+  return paragraph.userState() == RunsLong;
+}
+
+// An edit inside one paragraph without a long run looks at the runs it
+// touches; any other edit leaves the paragraphs it touches to be scanned
+// whole, since a long run it cut or deleted may have been the only one.
+void BoxLayout::noteRuns(int from, int charsAdded) {
+  QTextDocument* doc = document();
+  QTextBlock first = doc->findBlock(from);
+  const QTextBlock last = doc->findBlock(from + charsAdded);
+  if (std::exchange(blockCount, doc->blockCount()) != doc->blockCount() || first != last) {
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+      block.setUserState(RunsUnknown);
+      if (block == last) break;
+    }
+    return;
+  }
+  if (first.userState() != RunsShort) {
+    first.setUserState(RunsUnknown);
+    return;
+  }
+  first.setUserState(
+      runsAround(first, from - first.position(), from + charsAdded - first.position()));
+}
+
+// The runs of `paragraph` that touch [from, to], read through a window that
+// reaches past the bound either side: a run that reaches an edge of the
+// window is longer than the bound between spaces, and whether other break
+// opportunities cut it takes all of it.
+BoxLayout::Runs BoxLayout::runsAround(const QTextBlock& paragraph, int from, int to) {
+  const int length = paragraph.length() - 1;
+  if (length <= Bound) return RunsShort;
+  const int start = qMax(0, from - Bound - 1);
+  const int end = qMin(length, to + Bound + 1);
+  QTextCursor window(paragraph);
+  window.setPosition(paragraph.position() + start);
+  window.setPosition(paragraph.position() + end, QTextCursor::KeepAnchor);
+  const QString text = window.selectedText();
+  qsizetype left = from - start;
+  while (left > 0 && !IsBreakingSpace(text[left - 1])) --left;
+  qsizetype right = to - start;
+  while (right < text.size() && !IsBreakingSpace(text[right])) ++right;
+  if ((left == 0 && start > 0) || (right == text.size() && end < length)) return RunsUnknown;
+  return HasRunLongerThan(QStringView(text).sliced(left, right - left), Bound) ? RunsLong
+                                                                               : RunsShort;
+}
+
+// Counts the line separators through the edit. While there are none, only
+// the added text can hold one; otherwise the whole text is counted again, a
+// cost only texts with a U+2028 pay.
+void BoxLayout::contentsChange(int from, int charsRemoved, int charsAdded) {
+  Q_UNUSED(charsRemoved);
+  editReported = true;
+  noteRuns(from, charsAdded);
+  QTextDocument* doc = document();
+  const int end = doc->characterCount() - 1;
+  QTextCursor range(doc);
+  if (lineSeparators == 0) {
+    range.setPosition(qMin(from, end));
+    range.setPosition(qMin(from + charsAdded, end), QTextCursor::KeepAnchor);
+  } else {
+    range.setPosition(end, QTextCursor::KeepAnchor);
+  }
+  const QString text = range.selectedText();
+  // Most texts hold none, which the vectorised search finds quickest.
+  lineSeparators = text.contains(QChar::LineSeparator) ? text.count(QChar::LineSeparator) : 0;
+}
+
+// Through the box's own setter, so that wordWrapMode() tells the mode in
+// use; a mode set by another is put back.
+void BoxLayout::applyWrapMode() {
+  if (box->wordWrapMode() == BoxWrap) return;
+  switchingWrapMode = true;
+  box->setWordWrapMode(BoxWrap);
+  switchingWrapMode = false;
+}

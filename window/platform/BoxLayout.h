@@ -1,0 +1,80 @@
+// The text box's document layout, a QPlainTextDocumentLayout that mends two
+// things of Qt's plain text layout:
+// - it shapes a paragraph to lay it out, then drops the shapes (QTextLayout's
+//   cache is off): every caret placement and every paint of the paragraph
+//   shapes it again. This one keeps them for texts within the limit (about
+//   25 bytes a character), and for the caret's paragraph beyond it while the
+//   box asks (keep());
+// - it lays every paragraph out in the document's default text option, so
+//   all paragraphs wrap alike. This one wraps a paragraph anywhere while it
+//   holds a run with no break opportunity longer than LongestWordWrappedRun,
+//   whose layout at word boundaries takes time quadratic in the run's length
+//   (UnbreakableRuns.h), and every other paragraph at word boundaries.
+// Seen on Qt 6.4; QPlainTextDocumentLayout is the same in Qt's current
+// sources (not reported). No version gate. On the Qt they run on,
+// text_box_test's stockLayoutStillDropsItsShapes shows the first, and
+// unbreakable_runs_test's stockLayoutStillSearchesARunToItsEnd the cost that
+// the second spares.
+//
+// It also keeps the count of the text that the commands' limit applies to.
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+
+class QPlainTextEdit;
+
+class BoxLayout : public QPlainTextDocumentLayout {
+ public:
+  // The only mode `box`'s wordWrapMode() gives: the layout puts it back
+  // whenever another is set.
+  static constexpr auto BoxWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+
+  BoxLayout(QTextDocument* document, QPlainTextEdit* box, int limit);
+
+  // The text's length with each line break, between paragraphs or inside one
+  // (U+2028), counted as two characters, CR LF.
+  [[nodiscard]] qsizetype countedLength() const;
+  [[nodiscard]] bool withinLimit() const;
+  // Whether one paragraph alone, counted the same way, is beyond the limit.
+  [[nodiscard]] bool beyondLimit(const QTextBlock& paragraph) const;
+
+  // The paragraph beyond the limit that keeps its shapes for now, or none
+  // (an invalid block). It keeps them from its next layout on; the caller
+  // turns the cache of its present one on and off.
+  void keep(const QTextBlock& paragraph);
+  [[nodiscard]] QTextBlock keptParagraph() const;
+
+  QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+ protected:
+  void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+ private:
+  // What a paragraph's user state says of its runs with no break opportunity.
+  enum Runs : int { RunsUnknown = -1, RunsShort = 0, RunsLong = 1 };
+
+  QRectF layOutAndMeasure(const QTextBlock& block);
+  [[nodiscard]] bool keepsShapes(const QTextBlock& block) const;
+  template <typename LayOut>
+  auto withWrapOf(const QTextBlock& block, LayOut layOut) -> decltype(layOut());
+  void setDefaultWrap(QTextOption::WrapMode wrap);
+  [[nodiscard]] bool holdsLongRun(const QTextBlock& block);
+  void noteRuns(int from, int charsAdded);
+  static Runs runsAround(const QTextBlock& paragraph, int from, int to);
+  void contentsChange(int from, int charsRemoved, int charsAdded);
+  void applyWrapMode();
+
+  QPlainTextEdit* const box;
+  const int limit;
+  qsizetype lineSeparators = 0;
+  int blockCount = 1;
+  bool editReported = false;
+  bool switchingWrapMode = false;
+  bool wholeDocumentChanged = false;
+  bool settingOption = false;
+  // Inside the kept paragraph, or null. A cursor follows its paragraph through
+  // edits; a block would not.
+  QTextCursor kept;
+};
