@@ -151,11 +151,12 @@ xvfb_started() {
 
 stop_xvfb() { kill "$xvfb_pid" 2>/dev/null || true; }
 
-# Waits for the visible top-level window titled "Morvane 2" and prints its id.
+# Waits for the visible top-level window titled TITLE ("Morvane 2" unless
+# given) and prints its id. Usage: wait_for_window [TITLE]
 wait_for_window() {
-  local seconds
+  local seconds title=${1:-Morvane 2}
   seconds=$(seconds_left "$(wait_end 30)" "the window to show") || return
-  timeout "$seconds" xdotool search --sync --onlyvisible --name '^Morvane 2$' | head -n 1
+  timeout "$seconds" xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1
 }
 
 # Prints the keycodes of each key or chord given (xdotool's names: F10,

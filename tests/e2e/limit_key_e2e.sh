@@ -71,8 +71,7 @@ measure_key() {
 
 "$program" 2>"$work/program.log" &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) ||
-  fail "no window titled $title"
+window=$(wait_for_window "$title") || fail "no window titled $title"
 focus_window "$window"
 
 words 6553 >"$work/limit"

@@ -31,8 +31,7 @@ done
 focus_away_and_back() {
   xev -geometry 100x100+800+600 -event focus >/dev/null &
   other_pid=$!
-  other=$(timeout 10 xdotool search --sync --onlyvisible --name '^Event Tester$' | head -n 1) ||
-    fail "xev shows no window"
+  other=$(wait_for_window "Event Tester") || fail "xev shows no window"
   focus_window "$other"
   # Qt takes its window for inactive only a moment after the focus left.
   /usr/bin/python3 "$here/frame_active.py" no 10 || fail "the window stays active"

@@ -132,21 +132,23 @@ void StartReport::failStart(const QString& fatal) {
   for (const HeldMessage& message : std::as_const(held)) {
     if (message.type == QtInfoMsg) continue;
     if (x11Refused && message.text.startsWith(CursorLibraryNote)) continue;
-    const QMessageLogContext context(Held(message.file), message.line, Held(message.function),
-                                     Held(message.category));
-    passOn(message.type, context, message.text);
+    passOn(message);
   }
   const qsizetype advice = fatal.indexOf(Advice);
   std::fprintf(stderr, "%s\n", qPrintable(advice < 0 ? fatal : fatal.left(advice)));
   std::exit(EXIT_FAILURE);
 }
 
-// Passes a message on to Qt's handler, or prints it as Qt's own one does.
-void StartReport::passOn(QtMsgType type, const QMessageLogContext& context, const QString& text) const {
+// Passes a message held back on to Qt's handler, or prints it as Qt's own
+// one does.
+void StartReport::passOn(const HeldMessage& message) const {
+  const QMessageLogContext context(Held(message.file), message.line, Held(message.function),
+                                   Held(message.category));
   if (qtHandler) {
-    qtHandler(type, context, text);
+    qtHandler(message.type, context, message.text);
   } else {
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    const QString line = qFormatLogMessage(message.type, context, message.text);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
   }
 }
 
@@ -155,10 +157,6 @@ void StartReport::stopHolding() {
   holding = false;
   holder = nullptr;
   qInstallMessageHandler(qtHandler);
-  for (const HeldMessage& message : std::as_const(held)) {
-    const QMessageLogContext context(Held(message.file), message.line, Held(message.function),
-                                     Held(message.category));
-    passOn(message.type, context, message.text);
-  }
+  for (const HeldMessage& message : std::as_const(held)) passOn(message);
   held.clear();
 }

@@ -65,7 +65,7 @@ class StartReport {
   static void HoldBack(QtMsgType type, const QMessageLogContext& context, const QString& text);
   [[noreturn]] void failStart(const QString& fatal);
   [[nodiscard]] bool refused(const NamedDisplay& display) const;
-  void passOn(QtMsgType type, const QMessageLogContext& context, const QString& text) const;
+  void passOn(const HeldMessage& message) const;
   void stopHolding();
 
   QList<NamedDisplay> named;
