@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "window/accessibility/CharacterOffsets.h"
 #include "window/platform/BoxLayout.h"
 
 namespace {
@@ -39,6 +40,10 @@ TextBox::TextBox(int limit, QWidget* parent)
         doc->setDefaultFont(font());
         auto* documentLayout = new BoxLayout(doc, this, limit);
         doc->setDocumentLayout(documentLayout);
+        // Made before the text control connects to the document as it is set,
+        // the converter to characters takes in each edit before the control
+        // tells the accessibility bridge of it.
+        CharacterOffsets::of(doc);
         setDocument(doc);
         documentLayout->setPaintDevice(viewport());
         return documentLayout;

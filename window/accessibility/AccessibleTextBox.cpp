@@ -110,12 +110,8 @@ QString FormatAttributes(const QTextCharFormat& format, const QTextBlock& block,
 
 }  // namespace
 
-// The converter takes in every edit from now on, so that it can tell what an
-// edit it hears of after the box's own receivers removed.
 AccessibleTextBox::AccessibleTextBox(QPlainTextEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {
-  CharacterOffsets::of(edit->document());
-}
+    : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
 QPlainTextEdit* AccessibleTextBox::edit() const { return static_cast<QPlainTextEdit*>(widget()); }
 
