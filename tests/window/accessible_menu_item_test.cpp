@@ -105,7 +105,7 @@ void AccessibleMenuItemTest::namesReadAmpersandsAsQtsOwn_data() {
   QTest::newRow("an ampersand first") << "&&Save" << "&Save";
   QTest::newRow("an ampersand, then a mnemonic, unspaced") << "A&&&B" << "A&B";
   QTest::newRow("two ampersands, then a mnemonic") << "A&&&&&B" << "A&&B";
-  QTest::newRow("a second mnemonic mark stays") << "&A&B" << "A&B";
+  QTest::newRow("a second mnemonic mark stays") << "&Save &Quit" << "Save &Quit";
   QTest::newRow("an ampersand at the end stays") << "Save &" << "Save &";
   QTest::newRow("ampersands only") << "&&&&" << "&&";
   QTest::newRow("empty") << "" << "";
