@@ -4,6 +4,7 @@
 // against the answers in characters.
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
 #include <algorithm>
@@ -225,6 +226,8 @@ class AccessibleTextBoxTest : public QObject {
   void attributesAreTheBoxsOwn();
   void attributesFollowQtsOwn_data();
   void attributesFollowQtsOwn();
+  void localeIsQtsOwn_data();
+  void localeIsQtsOwn();
   void characterExtentsAreInsideTheScrolledBox();
   void qtsOwnInterfaceStillCountsCodeUnitsAndRoundsTheSize();
   void qtsOwnStillLeavesOutTheColours();
@@ -620,6 +623,42 @@ void AccessibleTextBoxTest::attributesFollowQtsOwn() {
                  added == "text-line-through-type",
              qPrintable(added));
   }
+}
+
+void AccessibleTextBoxTest::localeIsQtsOwn_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::newRow("Hebrew in Israel") << "he_IL";
+  QTest::newRow("Thai") << "th_TH";
+  QTest::newRow("the application's") << "";
+}
+
+// From Qt 6.10 on, Qt's own widget interfaces give the widget's locale as an
+// attribute; the box's gives it as Qt's own plain text one does.
+void AccessibleTextBoxTest::localeIsQtsOwn() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 10, 0)
+  QSKIP("Qt's own widget interfaces give a locale attribute from Qt 6.10 on");
+#else
+  QFETCH(QString, locale);
+  QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
+  const auto unset = qScopeGuard([&] {
+    box->unsetLocale();
+    plain->unsetLocale();
+  });
+  if (!locale.isEmpty()) {
+    box->setLocale(QLocale(locale));
+    plain->setLocale(QLocale(locale));
+  }
+  QAccessibleAttributesInterface* mine = QAccessible::queryAccessibleInterface(box)->attributesInterface();
+  QAccessibleAttributesInterface* qts =
+      QAccessible::queryAccessibleInterface(plain.get())->attributesInterface();
+  QVERIFY(qts);
+  QVERIFY(mine);
+  QCOMPARE(mine->attributeKeys(), qts->attributeKeys());
+  QVERIFY(mine->attributeKeys().contains(QAccessible::Attribute::Locale));
+  const QLocale expected = locale.isEmpty() ? QLocale() : QLocale(locale);
+  QCOMPARE(qts->attributeValue(QAccessible::Attribute::Locale).toLocale(), expected);
+  QCOMPARE(mine->attributeValue(QAccessible::Attribute::Locale).toLocale(), expected);
+#endif
 }
 
 // The first and the last character of a paragraph scrolled to its end lie

@@ -111,7 +111,7 @@ QString FormatAttributes(const QTextCharFormat& format, const QTextBlock& block,
 }  // namespace
 
 AccessibleTextBox::AccessibleTextBox(QPlainTextEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    : AccessibleTextBoxBase(edit, QAccessible::EditableText) {}
 
 QPlainTextEdit* AccessibleTextBox::edit() const { return static_cast<QPlainTextEdit*>(widget()); }
 
@@ -145,7 +145,8 @@ void* AccessibleTextBox::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
   if (type == QAccessible::EditableTextInterface)
     return static_cast<QAccessibleEditableTextInterface*>(this);
-  return QAccessibleWidget::interface_cast(type);
+  // From Qt 6.10 on, Qt's own attributes interface with the widget's locale.
+  return AccessibleTextBoxBase::interface_cast(type);
 }
 
 void AccessibleTextBox::moveTo(QTextCursor& cursor, int offset, QTextCursor::MoveMode mode) const {

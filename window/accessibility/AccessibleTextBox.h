@@ -10,6 +10,17 @@
 class CharacterOffsets;
 class QPlainTextEdit;
 
+// From Qt 6.10 on, Qt's own widget interfaces, its plain text one among them,
+// give the widget's locale as the Locale attribute (QAccessibleWidgetV2, which
+// AT-SPI's GetLocale reads); the box's does so through the same class. Not a
+// departure: the gate follows Qt's own (accessible_text_box_test's
+// localeIsQtsOwn).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+using AccessibleTextBoxBase = QAccessibleWidgetV2;
+#else
+using AccessibleTextBoxBase = QAccessibleWidget;
+#endif
+
 // Text, caret, selection, boundaries, attributes and editing as Qt's own
 // plain text interface (QAccessibleTextWidget) gives them, the boundaries
 // found by a QTextCursor as there, with four departures:
@@ -37,7 +48,7 @@ class QPlainTextEdit;
 // The other three have no version gate. Each of the four has a test named
 // qtsOwn...Still... in tests/window/accessible_text_box_test.cpp that fails
 // once a Qt release mends its fault, and says what can go.
-class AccessibleTextBox : public QAccessibleWidget,
+class AccessibleTextBox : public AccessibleTextBoxBase,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
  public:
