@@ -45,10 +45,11 @@ class CharacterOffsets : public QObject {
   // While the document reports an edit (QTextDocument::contentsChange), after
   // this converter has taken it in: how many characters the `charsRemoved`
   // code units removed from `from` were. A receiver connected to the signal
-  // after the converter hears of the edit after it; Qt's text control
-  // connects once, as a document is set (QWidgetTextControlPrivate::
-  // setContent, Qt 6.4 to 6.11), and TextBox makes the converter of its
-  // document before it sets it.
+  // after the converter hears of the edit after it. Qt's text control, which
+  // tells the accessibility bridge of the edit, connects once a document, as
+  // the document is set (Qt::UniqueConnection in QWidgetTextControlPrivate::
+  // setContent, Qt 6.4 to 6.11); TextBox makes its document's converter
+  // before it sets the document.
   [[nodiscard]] int charactersRemoved(int from, int charsRemoved) const;
 
  private:
