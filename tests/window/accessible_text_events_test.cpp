@@ -164,7 +164,10 @@ void AccessibleTextEventsTest::editsAreHeardInCharacters_data() {
   const std::pair<Made, const char*> boxes[] = {
       {Made::AsMainMakesIt, "made as main makes it"},
       {Made::InterfaceAfterTheBox, "interface after the box"}};
-  for (const auto& [made, how] : boxes) {
+  // Clang 14 captures no structured binding in a lambda.
+  for (const auto& kind : boxes) {
+    const Made made = kind.first;
+    const char* how = kind.second;
     const auto row = [how](const char* edit) -> QTestData& {
       return QTest::addRow("%s, %s", how, edit);
     };
