@@ -426,9 +426,9 @@ void AccessibleTextBoxTest::unitsBeforeAndAfterAreTheWalksNeighbours() {
                        : Answer{AskQtsOwn([&] { return stock()->text(unit.first, unit.second); }),
                                 unit.first, unit.second};
     const Answer mine = Ask(ours(), call, offset, boundary);
-    QVERIFY2(mine == expected, qPrintable(QStringLiteral("%1: %2, not %3")
-                                              .arg(QLatin1String(Name(call)), Describe(mine),
-                                                   Describe(expected))));
+    QVERIFY2(mine == expected,
+             qPrintable(QStringLiteral("%1: %2, not %3")
+                            .arg(QLatin1String(Name(call)), Describe(mine), Describe(expected))));
   }
 }
 
@@ -437,9 +437,11 @@ void AccessibleTextBoxTest::walksVisitEveryUnitOnce_data() {
   QTest::addColumn<Boundary>("boundary");
   QList<std::pair<QString, QString>> texts;
   for (const Sample& sample : Samples()) texts.append({QLatin1String(sample.name), sample.text});
-  texts.append({QStringLiteral("emoji sentences"),
-                QString::fromUtf8("Hi \xf0\x9f\x98\x80 there. Bye \xf0\x9f\x91\x8b\xf0\x9f\x8f\xbd now!\n"
-                                  "\xf0\x9d\x90\x80\xf0\x9d\x90\x81 bold\xe2\x80\xa8" "e\xcc\x81t\xc3\xa9")});
+  texts.append(
+      {QStringLiteral("emoji sentences"),
+       QString::fromUtf8("Hi \xf0\x9f\x98\x80 there. Bye \xf0\x9f\x91\x8b\xf0\x9f\x8f\xbd now!\n"
+                         "\xf0\x9d\x90\x80\xf0\x9d\x90\x81 bold\xe2\x80\xa8"
+                         "e\xcc\x81t\xc3\xa9")});
   texts.append({QStringLiteral("wrapped emoji paragraph"),
                 Repeated(QString::fromUtf8("word \xf0\x9f\x98\x80 and more "), 700)});
   texts.append({QStringLiteral("empty paragraphs at both ends"), QStringLiteral("\n\nab cd.\n\n")});
@@ -465,8 +467,8 @@ void AccessibleTextBoxTest::walksVisitEveryUnitOnce() {
   const auto walk = [&](Call call) {
     QList<Unit> visited;
     Answer at = Ask(ours(), Call::At, call == Call::After ? 0 : count, boundary);
-    const bool startsAUnit = !units.isEmpty() && UnitOf(at) == (call == Call::After ? units.first()
-                                                                                  : units.last());
+    const bool startsAUnit =
+        !units.isEmpty() && UnitOf(at) == (call == Call::After ? units.first() : units.last());
     if (at.start != at.end || startsAUnit) visited.append(UnitOf(at));
     // Past every unit and once more: a walk that does not end fails.
     for (Answer next = Ask(ours(), call, at.start, boundary);
@@ -485,13 +487,12 @@ void AccessibleTextBoxTest::walksVisitEveryUnitOnce() {
   };
   for (Call call : {Call::After, Call::Before}) {
     const QList<Unit> visited = walk(call);
-    QVERIFY2(visited == units,
-             qPrintable(QStringLiteral("by %1: %2 units, %3; not %4 units, %5")
-                            .arg(QLatin1String(Name(call)))
-                            .arg(visited.size())
-                            .arg(shown(visited))
-                            .arg(units.size())
-                            .arg(shown(units))));
+    QVERIFY2(visited == units, qPrintable(QStringLiteral("by %1: %2 units, %3; not %4 units, %5")
+                                              .arg(QLatin1String(Name(call)))
+                                              .arg(visited.size())
+                                              .arg(shown(visited))
+                                              .arg(units.size())
+                                              .arg(shown(units))));
   }
 }
 
@@ -603,7 +604,8 @@ void AccessibleTextBoxTest::answersInCharacters_data() {
       -1);
   row("opening: after one outside the text, after the caret", opening, Call::After, A::WordBoundary,
       -1, QStringLiteral("Text"), 4, 8);
-  const QString paragraphs = QStringLiteral("Attack at dawn. Retreat at noon!\nWhy? Because.\n\n  End of it");
+  const QString paragraphs =
+      QStringLiteral("Attack at dawn. Retreat at noon!\nWhy? Because.\n\n  End of it");
   row("paragraphs: the sentence after the first", paragraphs, Call::After, A::SentenceBoundary, 3,
       QStringLiteral("Retreat at noon!"), 16, 32);
   row("paragraphs: the next paragraph's first sentence", paragraphs, Call::After,
@@ -684,8 +686,10 @@ void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters() {
   Answer qts = QtsOwnAt(stock(), CodeUnits(text, offset), boundary);
   qts.start = Characters(text, qts.start);
   qts.end = Characters(text, qts.end);
-  QVERIFY2(mine == qts, qPrintable(QStringLiteral("at: %1, Qt's own in characters %2")
-                                       .arg(Describe(mine), Describe(qts))));
+  QVERIFY2(
+      mine == qts,
+      qPrintable(
+          QStringLiteral("at: %1, Qt's own in characters %2").arg(Describe(mine), Describe(qts))));
 }
 
 // What AT-SPI's caret, selection and count read for "😀😀abc", and where
@@ -870,7 +874,8 @@ void AccessibleTextBoxTest::qtsOwnStillRepeatsOrPassesOverTheUnitAfter() {
     return AskQtsOwn([&] { return Ask(text, Call::After, offset, boundary); });
   };
   if (QT_VERSION < QT_VERSION_CHECK(6, 11, 0)) {
-    QCOMPARE(after(stock(), 0, QAccessible::LineBoundary), (Answer{QStringLiteral("The Text"), 0, 8}));
+    QCOMPARE(after(stock(), 0, QAccessible::LineBoundary),
+             (Answer{QStringLiteral("The Text"), 0, 8}));
     QCOMPARE(after(stock(), 1, QAccessible::CharBoundary), (Answer{QStringLiteral("e"), 2, 3}));
   } else {
     QCOMPARE(after(stock(), 0, QAccessible::LineBoundary), (Answer{QString(), -1, -1}));
