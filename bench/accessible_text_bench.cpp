@@ -8,7 +8,8 @@
 // Usage: accessible_text_bench [--stock] [LENGTH...]; lengths default to 6553
 // and 10000000. A length ending in "p" is that many characters in one
 // paragraph; one ending in "t", that many Thai characters in one paragraph
-// without a space or a full stop, one sentence for Qt; otherwise a paragraph
+// without a space or a full stop, one sentence for Qt; one ending in "s", a
+// paragraph of that many spaces between two words; otherwise a paragraph
 // ends every 1000 characters. With --stock, the word, sentence and line
 // calls at, before and after the middle of each text are timed on a stock
 // QPlainTextEdit beside, through Qt's own interface.
@@ -166,10 +167,23 @@ void MeasureStock(const QString& content) {
   MeasureMiddle(QAccessible::queryAccessibleInterface(&stock)->textInterface());
 }
 
-void Measure(TextBox* box, qsizetype length, bool oneParagraph, bool thai, bool stock) {
+enum class Kind { Lines, Paragraph, Thai, Spaces };
+
+QString Content(qsizetype length, Kind kind) {
+  switch (kind) {
+    case Kind::Thai:
+      return Thai(length);
+    case Kind::Spaces:
+      return QStringLiteral("Attack ") + QString(length, u' ') + QStringLiteral("dawn");
+    default:
+      return Text(length, kind == Kind::Paragraph);
+  }
+}
+
+void Measure(TextBox* box, qsizetype length, Kind kind, bool stock) {
   QElapsedTimer setUp;
   setUp.start();
-  const QString content = thai ? Thai(length) : Text(length, oneParagraph);
+  const QString content = Content(length, kind);
   box->setPlainText(content);
   box->moveCursor(QTextCursor::End);
   QCoreApplication::processEvents();
@@ -180,8 +194,11 @@ void Measure(TextBox* box, qsizetype length, bool oneParagraph, bool thai, bool 
   const double firstMs = Time([&] { count = text->characterCount(); });
   std::printf("%lld characters%s (%d for AT-SPI), set up in %.0f ms, first count %.3f ms\n",
               static_cast<long long>(length),
-              thai ? " of Thai without spaces" : oneParagraph ? " in one paragraph" : "", count,
-              setUpMs, firstMs);
+              kind == Kind::Thai        ? " of Thai without spaces"
+              : kind == Kind::Spaces    ? " of spaces between two words"
+              : kind == Kind::Paragraph ? " in one paragraph"
+                                        : "",
+              count, setUpMs, firstMs);
   std::printf(" with the caret's paragraph laid out and shaped, as while the box has the focus:\n");
   MeasureCalls(text);
   // Once the view has stopped changing, the box drops the paragraph's shapes.
@@ -209,9 +226,12 @@ int main(int argc, char* argv[]) {
   const bool stock = lengths.removeAll(QStringLiteral("--stock")) > 0;
   if (lengths.isEmpty()) lengths = {"6553", "10000000", "10000000p"};
   for (const QString& length : lengths) {
-    const bool thai = length.endsWith(u't');
-    const bool oneParagraph = thai || length.endsWith(u'p');
-    Measure(box, length.chopped(oneParagraph ? 1 : 0).toLongLong(), oneParagraph, thai, stock);
+    const QChar last = length.back();
+    const Kind kind = last == u't'   ? Kind::Thai
+                      : last == u's' ? Kind::Spaces
+                      : last == u'p' ? Kind::Paragraph
+                                     : Kind::Lines;
+    Measure(box, length.chopped(kind == Kind::Lines ? 0 : 1).toLongLong(), kind, stock);
   }
   return 0;
 }

@@ -446,6 +446,9 @@ void AccessibleTextBoxTest::walksVisitEveryUnitOnce_data() {
                 Repeated(QString::fromUtf8("word \xf0\x9f\x98\x80 and more "), 700)});
   texts.append({QStringLiteral("empty paragraphs at both ends"), QStringLiteral("\n\nab cd.\n\n")});
   texts.append({QStringLiteral("leading spaces"), QStringLiteral("  lead")});
+  texts.append({QStringLiteral("long runs of spaces"),
+                QString(3000, u' ') + QStringLiteral("a") + QString(3000, u' ') +
+                    QStringLiteral("b\n") + QString(3000, u' ')});
   texts.append({QStringLiteral("Thai"), ThaiSentences()});
   for (const auto& [name, text] : texts) {
     for (Boundary boundary : Boundaries())
