@@ -679,7 +679,8 @@ void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters_data() {
 }
 
 // With characters beyond U+FFFF, the unit at an offset is Qt's own for the
-// same place, counted in characters.
+// same place, counted in characters, and the units before and after it the
+// walk's neighbours.
 void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters() {
   QFETCH(QString, text);
   QFETCH(Boundary, boundary);
@@ -693,6 +694,17 @@ void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters() {
       mine == qts,
       qPrintable(
           QStringLiteral("at: %1, Qt's own in characters %2").arg(Describe(mine), Describe(qts))));
+  const QList<Unit> units = walkedUnits(text, boundary);
+  for (Call call : {Call::Before, Call::After}) {
+    const Unit unit = Neighbour(units, UnitOf(qts), call);
+    const Answer neighbour = Ask(ours(), call, offset, boundary);
+    const QString expected = unit.first < 0 ? QString() : ours()->text(unit.first, unit.second);
+    QVERIFY2(UnitOf(neighbour) == unit && neighbour.text == expected,
+             qPrintable(QStringLiteral("%1: %2, not from %3 to %4")
+                            .arg(QLatin1String(Name(call)), Describe(neighbour))
+                            .arg(unit.first)
+                            .arg(unit.second)));
+  }
 }
 
 // What AT-SPI's caret, selection and count read for "😀😀abc", and where
