@@ -231,7 +231,7 @@ namespace {
 // break classes. The finder then gives the same sentences without the Thai
 // dictionary's word search, which QTextBoundaryFinder runs over a whole run
 // of Thai at once, whatever it is asked, with a cost that grows with the
-// square of the run (28 s at 3,000,000 characters, Qt 6.4 to 6.11); the
+// square of the run (28 s at 3,000,000 characters, seen on Qt 6.4.2); the
 // text's layout searches it in pieces of a few thousand characters.
 QString SentenceFinderText(QString text) {
   for (QChar& c : text) {
@@ -276,6 +276,25 @@ bool IsUnit(std::pair<int, int> unit, QAccessible::TextBoundaryType type) {
          type == QAccessible::ParagraphBoundary;
 }
 
+// Moves the cursor over the spaces after or before it, to the last space
+// before the next character or to the first after the previous one, where
+// a step on finds the character. No word starts or ends inside a run of
+// spaces, and Qt's own finds the word at each of them from the run's start:
+// stepping through a long run a character at a time would cost the square
+// of its length.
+void PassSpaces(QTextCursor& cursor, QTextCursor::MoveOperation direction) {
+  const QTextDocument* document = cursor.document();
+  int position = cursor.position();
+  if (direction == QTextCursor::NextCharacter) {
+    while (position + 1 < document->characterCount() &&
+           document->characterAt(position + 1).isSpace())
+      ++position;
+  } else {
+    while (position > 0 && document->characterAt(position - 1).isSpace()) --position;
+  }
+  cursor.setPosition(position);
+}
+
 }  // namespace
 
 QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -298,6 +317,8 @@ QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundar
     const std::pair<int, int> unit = UnitAt(cursor, boundaryType);
     if (unit.second <= own.first && unit != own && IsUnit(unit, boundaryType))
       return answer(unit, startOffset, endOffset);
+    if (boundaryType == QAccessible::WordBoundary)
+      PassSpaces(cursor, QTextCursor::PreviousCharacter);
   }
   return none(startOffset, endOffset);
 }
@@ -311,6 +332,7 @@ QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundary
     const std::pair<int, int> unit = UnitAt(cursor, boundaryType);
     if (unit.first >= own.second && unit != own && IsUnit(unit, boundaryType))
       return answer(unit, startOffset, endOffset);
+    if (boundaryType == QAccessible::WordBoundary) PassSpaces(cursor, QTextCursor::NextCharacter);
   } while (cursor.movePosition(QTextCursor::NextCharacter));
   return none(startOffset, endOffset);
 }
