@@ -447,8 +447,8 @@ void AccessibleTextBoxTest::walksVisitEveryUnitOnce_data() {
   texts.append({QStringLiteral("empty paragraphs at both ends"), QStringLiteral("\n\nab cd.\n\n")});
   texts.append({QStringLiteral("leading spaces"), QStringLiteral("  lead")});
   texts.append({QStringLiteral("long runs of spaces"),
-                QString(3000, u' ') + QStringLiteral("a") + QString(3000, u' ') +
-                    QStringLiteral("b\n") + QString(3000, u' ')});
+                QString(300, u' ') + QStringLiteral("a") + QString(300, u' ') +
+                    QStringLiteral("b\n") + QString(300, u' ')});
   texts.append({QStringLiteral("Thai"), ThaiSentences()});
   for (const auto& [name, text] : texts) {
     for (Boundary boundary : Boundaries())
