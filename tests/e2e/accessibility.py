@@ -6,7 +6,8 @@ menu with its two items in order and their shortcuts (the key binding in the
 and past the text of the opening window, each answering within a deadline,
 after which the window still repaints and takes a key, offsets, counts, the
 caret, selections and text-changed events in characters with emoji, a
-combining mark and U+2028 in the text, the extents of characters in a scrolled
+combining mark and U+2028 in the text, walks by "after" and "before" that
+visit every unit once and end, the extents of characters in a scrolled
 text against the pixels drawn there, the text box's context menu that
 Shift+F10 opens, and the text of an overflow report, which it then dismisses
 through its OK button. Run under Debian's /usr/bin/python3 (python3-pyatspi),
@@ -24,8 +25,6 @@ from gi.repository import GLib
 # A call that takes longer fails the test: far beyond any answer's time on a
 # loaded machine, far short of a hang.
 CALL_DEADLINE_MS = 5000
-# The Qt the program was built with, as CMake gives it to the test.
-QT_VERSION = tuple(int(part) for part in os.environ["MORVANE_QT_VERSION"].split("."))
 
 
 def fail(message):
@@ -129,24 +128,11 @@ def ask(what, call, *args):
         fail(f"{what} did not answer: {error.message}")
 
 
-def outside_answer(call_name, offset, at_caret, caret_boundary):
-    """What Qt's own answers for an offset outside the text: up to Qt 6.10,
-    the call's answer at the caret. From 6.11 on, Qt's own compares the
-    boundary at the caret with the offset: no boundary lies before one before
-    the text or after one past its end ("", -1, -1), and the caret's own
-    boundary lies before one past the end and after one before the start."""
-    if QT_VERSION < (6, 11) or call_name == "at":
-        return tuple(at_caret)
-    if (call_name == "before") == (offset < 0):
-        return ("", -1, -1)
-    return tuple(caret_boundary)
-
-
 def check_text_calls(text_box):
     """On the opening window ("The Text", all of it selected), every boundary
     call at offsets outside, within, at the end of and past the text answers
-    in time; one outside the text answers as Qt's own does (outside_answer).
-    Then the window still repaints and takes a key."""
+    in time; one outside the text answers as at the caret, on every Qt. Then
+    the window still repaints and takes a key."""
     pyatspi.setTimeout(CALL_DEADLINE_MS, 15000)
     text = text_box.queryText()
     caret = text.caretOffset
@@ -160,8 +146,7 @@ def check_text_calls(text_box):
                 answer = ask(f"{call_name} {offset} by {name}", call, offset, boundary)
                 answered += 1
                 if offset < 0 or offset > 8:
-                    expected = outside_answer(call_name, offset, at_caret,
-                                              text.getTextAtOffset(caret, boundary))
+                    expected = tuple(at_caret)
                     if tuple(answer) != expected:
                         fail(f"{call_name} {offset} by {name} gave {tuple(answer)}, "
                              f"not {expected}")
@@ -179,6 +164,66 @@ def check_text_calls(text_box):
              "the window to repaint after the key", 5)
     print(f"{answered} boundary calls at offsets -2 to 2^31-1 answered within "
           f"{CALL_DEADLINE_MS} ms; the window then repainted and took a key")
+
+
+# A text to walk: sentences, paragraphs, an empty one, an emoji, a paragraph
+# that wraps, and a closing line break.
+WALKED_TEXT = ("Attack at dawn. Retreat at noon!\nWhy? Because.\n\n  "
+               + " ".join(["lorem ipsum dolor sit amet"] * 12) + " \U0001F600 end.\n")
+
+
+def walked_units(text, boundary, count):
+    """The units a walk by the boundary visits, from the unit at each offset:
+    every unit but an empty one (an empty line is a unit), and none that
+    starts inside the one before it."""
+    lines = boundary in (pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END)
+    units = []
+    for offset in range(count + 1):
+        _, start, end = text.getTextAtOffset(offset, boundary)
+        if start == end and not lines:
+            continue
+        if units and (start < units[-1][1] or (start, end) == units[-1]):
+            continue
+        units.append((start, end))
+    return units
+
+
+def walk(text, boundary, units, forward):
+    """The units a client visits from the first by "after", or from the last
+    by "before", until there is none; at most one past every unit."""
+    call = text.getTextAfterOffset if forward else text.getTextBeforeOffset
+    _, start, end = text.getTextAtOffset(0 if forward else text.characterCount, boundary)
+    visited = []
+    if start != end or (units and (start, end) == units[0 if forward else -1]):
+        visited.append((start, end))
+    while len(visited) <= len(units):
+        unit, start, end = call(start, boundary)
+        if start < 0:
+            break
+        if unit != text.getText(start, end):
+            fail(f"the unit from {start} to {end} reads {unit!r}, the text there "
+                 f"{text.getText(start, end)!r}")
+        visited.append((start, end))
+    return visited if forward else visited[::-1]
+
+
+def check_walks(text_box):
+    """By every boundary AT-SPI has, a walk forward by "after" and back by
+    "before" visits every unit the text has there once, in order, and ends."""
+    text = text_box.queryText()
+    text_box.queryEditableText().setTextContents(WALKED_TEXT)
+    wait_for(lambda: True if text.getText(0, -1) == WALKED_TEXT else None, "the text to walk")
+    count = text.characterCount
+    seen = {}
+    for name, boundary in BOUNDARIES.items():
+        units = walked_units(text, boundary, count)
+        for forward in (True, False):
+            visited = walk(text, boundary, units, forward)
+            if visited != units:
+                fail(f"a walk by {name} {'after' if forward else 'before'} visits {visited}, "
+                     f"not the units {units}")
+        seen[name] = len(units)
+    print(f"walks by after and before visit every unit once and end: {seen}")
 
 
 def check_attributes(text_box):
@@ -373,6 +418,7 @@ def main():
     check_attributes(text_box)
     check_text_calls(text_box)
     check_characters(text_box)
+    check_walks(text_box)
     check_character_extents(text_box)
     check_context_menu(app, text_box)
     check_overflow_report(app, text_box, sys.argv[1])

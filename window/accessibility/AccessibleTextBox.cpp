@@ -1,16 +1,16 @@
 // The text box's accessible text interface: Qt's own plain text interface
 // but for offsets in characters, character extents where drawn, attributes
-// with the size as set and the colours, and, from Qt 6.11 on (the gate
-// below), the boundary after an offset. What each works around and where it
+// with the size as set and the colours, the units before and after an
+// offset, and sentences found faster. What each works around and where it
 // was seen: AccessibleTextBox.h.
 #include "window/accessibility/AccessibleTextBox.h"
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <algorithm>
-#include <limits>
 
 #include "window/accessibility/CharacterOffsets.h"
 
@@ -221,94 +221,123 @@ QString AccessibleTextBox::text(int startOffset, int endOffset) const {
 
 int AccessibleTextBox::characterCount() const { return offsets()->characterCount(); }
 
-QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                        int* startOffset, int* endOffset) const {
-  const QTextCursor cursor = caretAt(offset);
-  return answer(QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType), startOffset,
-                endOffset);
+namespace {
+
+// The block's text for the sentence finder, Thai letters, marks and digits
+// taken for Hebrew letters, combining marks and digits of the same sentence
+// break classes. The finder then gives the same sentences without the Thai
+// dictionary's word search, which QTextBoundaryFinder runs over a whole run
+// of Thai at once, whatever it is asked, with a cost that grows with the
+// square of the run (28 s at 3,000,000 characters, seen on Qt 6.4.2); the
+// text's layout searches it in pieces of a few thousand characters.
+QString SentenceFinderText(QString text) {
+  for (QChar& c : text) {
+    if (c.script() != QChar::Script_Thai) continue;
+    if (c.isLetter())
+      c = QChar(0x05D0);
+    else if (c.isMark())
+      c = QChar(0x0301);
+    else if (c.isDigit())
+      c = QLatin1Char('0');
+  }
+  return text;
 }
 
-// Qt's own interface finds the boundaries before and after an offset in two
-// ways. Up to 6.10 it takes the boundary at the character before the
-// offset's own, or at the end of it: before the first or after the last, the
-// first or the last again. From 6.11 on it steps a character at a time from
-// the offset's own to the first boundary wholly before or starting after the
-// offset, and gives none (-1, -1) where there is none; so the box does on the
-// Qt it runs on.
+// The sentence at the cursor, as Qt's own finds it within its paragraph.
+std::pair<int, int> SentenceAt(const QTextCursor& cursor) {
+  const QTextBlock block = cursor.block();
+  const int inBlock = cursor.position() - block.position();
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, SentenceFinderText(block.text()));
+  finder.setPosition(inBlock);
+  int start = inBlock;
+  if (!(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+    start = static_cast<int>(finder.toPreviousBoundary());
+  const int end = static_cast<int>(finder.toNextBoundary());
+  return {block.position() + (start < 0 ? 0 : start),
+          end < 0 ? block.position() + block.length() - 1 : block.position() + end};
+}
+
+// The unit at the cursor: Qt's own but for sentences, which are Qt's own
+// found faster.
+std::pair<int, int> UnitAt(const QTextCursor& cursor, QAccessible::TextBoundaryType type) {
+  if (type == QAccessible::SentenceBoundary) return SentenceAt(cursor);
+  return QAccessible::qAccessibleTextBoundaryHelper(cursor, type);
+}
+
+// Whether a walk stops at the unit: every unit but an empty one, unless it
+// is an empty line or paragraph. Qt's own gives an empty word where a
+// paragraph ends or spaces start it, and an empty character at the end of
+// the text.
+bool IsUnit(std::pair<int, int> unit, QAccessible::TextBoundaryType type) {
+  return unit.first < unit.second || type == QAccessible::LineBoundary ||
+         type == QAccessible::ParagraphBoundary;
+}
+
+// Moves the cursor over the spaces after or before it, to the last space
+// before the next character or to the first after the previous one, where
+// a step on finds the character. No word starts or ends inside a run of
+// spaces, and Qt's own finds the word at each of them from the run's start:
+// stepping through a long run a character at a time would cost the square
+// of its length.
+void PassSpaces(QTextCursor& cursor, QTextCursor::MoveOperation direction) {
+  const QTextDocument* document = cursor.document();
+  int position = cursor.position();
+  if (direction == QTextCursor::NextCharacter) {
+    while (position + 1 < document->characterCount() &&
+           document->characterAt(position + 1).isSpace())
+      ++position;
+  } else {
+    while (position > 0 && document->characterAt(position - 1).isSpace()) --position;
+  }
+  cursor.setPosition(position);
+}
+
+}  // namespace
+
+QString AccessibleTextBox::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+  return answer(UnitAt(caretAt(offset), boundaryType), startOffset, endOffset);
+}
+
+// The unit before the one at the offset, and the unit after it: the walk
+// back and forth that AT-SPI's before and after make, ending at either end
+// of the text. Qt's own takes, up to 6.10, the unit at the end of the
+// offset's own, which is the same one again at the end of a line, a
+// paragraph or the text; from 6.11 on it passes over a unit one character
+// long after the offset's own.
 QString AccessibleTextBox::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
   QTextCursor cursor = caretAt(offset);
-  std::pair<int, int> boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
-  // Every boundary ends after an offset before the text. Qt's own finds so
-  // by stepping back from the caret, a character at a time.
-  if (offset < 0) return none(startOffset, endOffset);
-  const int position = comparedPosition(offset);
-  if (boundary.second > position) {
-    cursor.setPosition(boundary.first);
-    while (boundary.second > position) {
-      if (!cursor.movePosition(QTextCursor::PreviousCharacter)) return none(startOffset, endOffset);
-      boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-    }
+  const std::pair<int, int> own = UnitAt(cursor, boundaryType);
+  cursor.setPosition(own.first);
+  while (cursor.movePosition(QTextCursor::PreviousCharacter)) {
+    const std::pair<int, int> unit = UnitAt(cursor, boundaryType);
+    if (unit.second <= own.first && unit != own && IsUnit(unit, boundaryType))
+      return answer(unit, startOffset, endOffset);
+    if (boundaryType == QAccessible::WordBoundary)
+      PassSpaces(cursor, QTextCursor::PreviousCharacter);
   }
-#else
-  const QTextDocument* document = edit()->document();
-  int before = boundary.first - 1;
-  // Qt's own steps back one code unit, into a character beyond U+FFFF.
-  if (before > 0 && document->characterAt(before).isLowSurrogate() &&
-      document->characterAt(before - 1).isHighSurrogate())
-    --before;
-  if (InDocument(document, before)) {
-    cursor.setPosition(before);
-    boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-  }
-#endif
-  return answer(boundary, startOffset, endOffset);
+  return none(startOffset, endOffset);
 }
 
 QString AccessibleTextBox::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                            int* startOffset, int* endOffset) const {
   QTextCursor cursor = caretAt(offset);
-  std::pair<int, int> boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
-  // Every boundary starts before an offset past the end of the text.
-  if (offset > characterCount()) return none(startOffset, endOffset);
-  const int position = comparedPosition(offset);
-  if (boundary.first <= position) {
-    cursor.setPosition(boundary.second);
-    // Qt 6.11's own steps one character on before it looks, and so passes
-    // over a boundary one character long that starts where the offset's own
-    // ends: after the first character of "The Text" it gives the third (not
-    // reported). The box looks there first.
-    const auto next = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-    if (next.first > position && next.first < next.second)
-      return answer(next, startOffset, endOffset);
-    while (boundary.first <= position) {
-      if (!cursor.movePosition(QTextCursor::NextCharacter)) return none(startOffset, endOffset);
-      boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-    }
-  }
-#else
-  cursor.setPosition(boundary.second);
-  boundary = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
-#endif
-  return answer(boundary, startOffset, endOffset);
-}
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
-// Qt's own compares boundaries with the offset as asked: one before the
-// text comes before every boundary, one past its end after every one.
-int AccessibleTextBox::comparedPosition(int offset) const {
-  if (offset < 0) return -1;
-  if (offset > characterCount()) return std::numeric_limits<int>::max();
-  return offsets()->toPosition(offset);
+  const std::pair<int, int> own = UnitAt(cursor, boundaryType);
+  cursor.setPosition(own.second);
+  do {
+    const std::pair<int, int> unit = UnitAt(cursor, boundaryType);
+    if (unit.first >= own.second && unit != own && IsUnit(unit, boundaryType))
+      return answer(unit, startOffset, endOffset);
+    if (boundaryType == QAccessible::WordBoundary) PassSpaces(cursor, QTextCursor::NextCharacter);
+  } while (cursor.movePosition(QTextCursor::NextCharacter));
+  return none(startOffset, endOffset);
 }
 
 QString AccessibleTextBox::none(int* startOffset, int* endOffset) {
   *startOffset = *endOffset = -1;
   return {};
 }
-#endif
 
 // The caret's rectangle before the character, as wide as the character; on
 // the screen, where the text box draws it.
