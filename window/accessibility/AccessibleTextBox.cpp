@@ -5,10 +5,12 @@
 // was seen: AccessibleTextBox.h.
 #include "window/accessibility/AccessibleTextBox.h"
 
-#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <limits>
 
@@ -313,34 +315,141 @@ QString AccessibleTextBox::none(int* startOffset, int* endOffset) {
 }
 #endif
 
-// The caret's rectangle before the character, as wide as the character; on
-// the screen, where the text box draws it.
-QRect AccessibleTextBox::characterRect(int offset) const {
-  if (offset < 0 || offset > characterCount()) return {};
-  QPlainTextEdit* box = edit();
+namespace {
+
+// A line of a paragraph where the text box draws it: the caret rectangle at
+// the position asked about, and the viewport's point where the paragraph's
+// layout has its origin.
+struct DrawnLine {
+  QTextBlock block;
+  QTextLine line;
+  QRect caret;
+  QPointF origin;
+};
+
+// The line that holds the position in code units. Asking for the caret
+// rectangle lays the paragraph out where it has no lines yet. The box rounds
+// the caret's place in the paragraph to whole pixels; the paragraph's own
+// place is whole pixels from the viewport's corner (lines are whole pixels
+// high), so taking the rounded x back out gives the layout's origin exactly.
+DrawnLine LineAt(const QPlainTextEdit* box, int position) {
   QTextCursor at(box->document());
-  at.setPosition(offsets()->toPosition(offset));
-  QRect caret = box->cursorRect(at);
-  int width = 0;
-  if (offset < characterCount()) {
-    QTextCursor after(box->document());
-    after.setPosition(offsets()->toPosition(offset + 1));
-    const QRect next = box->cursorRect(after);
-    if (next.top() == caret.top() && next.left() != caret.left())
-      width = std::abs(next.left() - caret.left());
-    else
-      width = QFontMetrics(at.charFormat().font()).horizontalAdvance(text(offset, offset + 1));
+  at.setPosition(position);
+  DrawnLine drawn{at.block(), {}, box->cursorRect(at), {}};
+  const int inBlock = position - drawn.block.position();
+  if (const QTextLayout* layout = drawn.block.layout()) drawn.line = layout->lineForTextPosition(inBlock);
+  if (drawn.line.isValid()) {
+    drawn.origin = QPointF(drawn.caret.left() - qRound(drawn.line.cursorToX(inBlock)),
+                           drawn.caret.top() - drawn.line.y());
   }
-  caret.setLeft(std::min(caret.left(), caret.left() + width));
-  caret.setWidth(std::max(width, 1));
-  return QRect(box->viewport()->mapToGlobal(caret.topLeft()), caret.size());
+  return drawn;
 }
 
+// The line before or after the drawn one, in its paragraph or the one beside.
+DrawnLine LineBeside(const QPlainTextEdit* box, const DrawnLine& drawn, int step) {
+  const int number = drawn.line.lineNumber() + step;
+  if (number >= 0 && number < drawn.block.layout()->lineCount())
+    return LineAt(box, drawn.block.position() + drawn.block.layout()->lineAt(number).textStart());
+  const QTextBlock beside = step < 0 ? drawn.block.previous() : drawn.block.next();
+  if (!beside.isValid() || !beside.isVisible()) return {};
+  DrawnLine first = LineAt(box, beside.position());
+  if (step > 0 || !first.line.isValid()) return first;
+  const QTextLayout* layout = beside.layout();
+  return LineAt(box, beside.position() + layout->lineAt(layout->lineCount() - 1).textStart());
+}
+
+// Where the characters from `from` to `from + length` (code units within
+// the paragraph) are drawn in the line, in viewport pixels: `room` is the
+// line's height over their glyphs' advances, the stretch a selection of them
+// highlights, which the rooms of a line's other characters do not share;
+// `ink` holds that and every pixel their glyphs reach beyond it. Glyphs are
+// shaped per cluster: the glyphs of a ligature or of a letter with its
+// marks are each of its characters'. Both are empty where no glyph stands
+// for the characters (a line or paragraph break).
+struct Drawn {
+  QRect room;
+  QRect ink;
+};
+
+Drawn DrawnAt(const DrawnLine& drawn, int from, int length) {
+  QRectF room;
+  QRectF ink;
+  for (const QGlyphRun& run : drawn.line.glyphRuns(from, length)) {
+    const QRectF advances = run.boundingRect();
+    room |= QRectF(advances.left(), drawn.line.y(), advances.width(), drawn.line.height());
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+      ink |= font.boundingRect(glyphs.at(i)).translated(positions.at(i));
+  }
+  if (room.isEmpty()) return {};
+  return {room.translated(drawn.origin).toAlignedRect(),
+          room.united(ink).translated(drawn.origin).toAlignedRect()};
+}
+
+// The characters of the line, each as its offset and where it is drawn.
+template <typename Visit>
+void ForEachCharacter(const DrawnLine& drawn, CharacterOffsets* offsets, Visit visit) {
+  const int start = drawn.block.position() + drawn.line.textStart();
+  const int end = start + drawn.line.textLength();
+  for (int offset = offsets->toCharacters(start); offset < offsets->characterCount(); ++offset) {
+    const int position = offsets->toPosition(offset);
+    if (position >= end) return;
+    const int next = offsets->toPosition(offset + 1);
+    if (visit(offset, DrawnAt(drawn, position - drawn.block.position(), next - position))) return;
+  }
+}
+
+}  // namespace
+
+// The pixels the character's glyphs cover, and the line's height over their
+// advances, in whatever direction the line runs; on the screen, where the
+// text box draws them. A character without glyphs, and the end of the text,
+// have the caret's rectangle.
+QRect AccessibleTextBox::characterRect(int offset) const {
+  if (offset < 0 || offset > characterCount()) return {};
+  const QPlainTextEdit* box = edit();
+  const int position = offsets()->toPosition(offset);
+  const DrawnLine drawn = LineAt(box, position);
+  QRect rect = drawn.caret;
+  if (offset < characterCount() && drawn.line.isValid()) {
+    const Drawn character = DrawnAt(drawn, position - drawn.block.position(),
+                                    offsets()->toPosition(offset + 1) - position);
+    if (!character.ink.isEmpty()) rect = character.ink;
+  }
+  rect.setWidth(std::max(rect.width(), 1));
+  return QRect(box->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+// The character whose rectangle, as characterRect() gives it, holds the
+// point: the one whose room holds it, else one whose ink reaches there, in
+// the line under the point or, for ink, the lines beside it; -1 where none.
 int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
-  QPlainTextEdit* box = edit();
+  const QPlainTextEdit* box = edit();
   const QPoint inside = box->viewport()->mapFromGlobal(point);
   if (!box->viewport()->rect().contains(inside)) return -1;
-  return offsets()->toCharacters(box->cursorForPosition(inside).position());
+  const DrawnLine under = LineAt(box, box->cursorForPosition(inside).position());
+  if (!under.line.isValid()) return -1;
+  int found = -1;
+  ForEachCharacter(under, offsets(), [&](int offset, const Drawn& drawn) {
+    if (drawn.room.contains(inside)) {
+      found = offset;
+      return true;
+    }
+    if (found < 0 && drawn.ink.contains(inside)) found = offset;
+    return false;
+  });
+  for (int step : {-1, 1}) {
+    if (found >= 0) break;
+    const DrawnLine beside = LineBeside(box, under, step);
+    if (!beside.line.isValid()) continue;
+    ForEachCharacter(beside, offsets(), [&](int offset, const Drawn& drawn) {
+      if (drawn.ink.contains(inside)) found = offset;
+      return found >= 0;
+    });
+  }
+  return found;
 }
 
 // As Qt's own: the text box is not scrolled on request.
