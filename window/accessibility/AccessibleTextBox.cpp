@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "window/accessibility/CharacterOffsets.h"
@@ -364,8 +365,7 @@ DrawnLine LineBeside(const QPlainTextEdit* box, const DrawnLine& drawn, int step
 // highlights, which the rooms of a line's other characters do not share;
 // `ink` holds that and every pixel their glyphs reach beyond it. Glyphs are
 // shaped per cluster: the glyphs of a ligature or of a letter with its
-// marks are each of its characters'. Both are empty where no glyph stands
-// for the characters (a line or paragraph break).
+// marks are each of its characters'.
 struct Drawn {
   QRect room;
   QRect ink;
@@ -383,7 +383,18 @@ Drawn DrawnAt(const DrawnLine& drawn, int from, int length) {
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
       ink |= font.boundingRect(glyphs.at(i)).translated(positions.at(i));
   }
-  if (room.isEmpty()) return {};
+  if (room.isEmpty()) {
+    // No glyph with an advance: a space at a line's end, which Qt does not
+    // draw, a line or paragraph break, a joiner. The room between the carets
+    // before and after it, where both are in the line, else a caret's width.
+    const int end = from + length;
+    const qreal before = drawn.line.cursorToX(from);
+    const qreal after = end <= drawn.line.textStart() + drawn.line.textLength()
+                            ? drawn.line.cursorToX(end)
+                            : before;
+    room = QRectF(std::min(before, after), drawn.line.y(), std::max(std::abs(after - before), 1.0),
+                  drawn.line.height());
+  }
   return {room.translated(drawn.origin).toAlignedRect(),
           room.united(ink).translated(drawn.origin).toAlignedRect()};
 }
