@@ -376,7 +376,7 @@ void AccessibleTextGeometryTest::theCharacterAtAPointIsTheOneWhoseExtentsHoldIt(
 // Qt's own takes a character's extents from the caret before it, rightwards:
 // a right-to-left character's caret is at its right, so Qt's own reports
 // the first letter of "שלום" right of all the word's ink, where nothing is
-// drawn (Qt 6.4 to 6.11, not reported). Should a release put it on its ink,
+// drawn (seen on Qt 6.4.2, the same code in Qt's current sources). Should a release put it on its ink,
 // this fails, and the box's own glyph measure in characterRect() can go.
 void AccessibleTextGeometryTest::qtsOwnStillPutsRightToLeftCharactersBesideTheirInk() {
   show(QString::fromUtf8("שלום"), 0);
@@ -396,7 +396,7 @@ void AccessibleTextGeometryTest::qtsOwnStillPutsRightToLeftCharactersBesideTheir
 
 // Qt's own asks the plain text layout for the position at the point, which
 // it does not know (the lines' places depend on the view) and answers -1
-// for every point (Qt 6.4 to 6.11, not reported). Should a release find the
+// for every point (seen on Qt 6.4.2, the same code in Qt's current sources). Should a release find the
 // character, this fails, and the box's own offsetAtPoint() can go.
 void AccessibleTextGeometryTest::qtsOwnStillFindsNoCharacterAtAPoint() {
   show(QStringLiteral("The Text"), 0);

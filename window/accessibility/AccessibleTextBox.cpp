@@ -1,6 +1,7 @@
 // The text box's accessible text interface: Qt's own plain text interface
-// but for offsets in characters, character extents where drawn, attributes
-// with the size as set and the colours, and, from Qt 6.11 on (the gate
+// but for offsets in characters, character extents where drawn and the
+// character at a point by them, attributes with the size as set and the
+// colours, and, from Qt 6.11 on (the gate
 // below), the boundary after an offset. What each works around and where it
 // was seen: AccessibleTextBox.h.
 #include "window/accessibility/AccessibleTextBox.h"
