@@ -109,7 +109,17 @@ QList<Character> CharactersAsDrawn(QPlainTextEdit* box, const QImage& drawn) {
         for (const QGlyphRun& run : line.line.glyphRuns(i, 1)) {
           painter.drawGlyphRun(line.origin, run);
           glyphs += run.rawFont().familyName();
-          for (const quint32 glyph : run.glyphIndexes()) glyphs += u' ' + QString::number(glyph);
+          for (const quint32 glyph : run.glyphIndexes()) {
+            // Glyph 0 is a font's sign of a character it lacks.
+            if (glyph == 0) {
+              QTest::qFail(qPrintable(QStringLiteral("no font draws character %1; the Hebrew and "
+                                                     "Arabic come from fonts-dejavu-core")
+                                          .arg(line.block.position() + i)),
+                           __FILE__, __LINE__);
+              return {};
+            }
+            glyphs += u' ' + QString::number(glyph);
+          }
           for (const QPointF& at : run.positions())
             glyphs += QStringLiteral(" %1,%2").arg(at.x()).arg(at.y());
         }
