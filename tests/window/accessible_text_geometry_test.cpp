@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtTest>
 #include <memory>
@@ -256,8 +257,9 @@ void AccessibleTextGeometryTest::addRows() {
   const QString hebrew = QString::fromUtf8("שלום עולם");
   // "Peace be upon you": lam-alef in the first word is one glyph.
   const QString arabic = QString::fromUtf8("السلام عليكم");
-  // Kerned pairs (AV, Te, Yo) and letters whose ink leaves their advance (f, j).
-  const QString latin = QStringLiteral("The Text: AVAWAY fjord, Yo!");
+  // Kerned pairs (AV, Te, Yo), letters whose ink leaves their advance (f, j),
+  // a tab, which has no glyph, and a combining accent.
+  const QString latin = QString::fromUtf8("The\tText: AVAWAY fjord, Yo! cafe\xcc\x81");
   QTest::newRow("left to right") << latin << 0.0;
   QTest::newRow("right to left, Hebrew") << hebrew << 0.0;
   QTest::newRow("right to left, Arabic") << arabic << 0.0;
@@ -280,8 +282,8 @@ void AccessibleTextGeometryTest::addRows() {
 void AccessibleTextGeometryTest::extentsHoldTheInk_data() { addRows(); }
 
 // Every pixel a character's glyphs cover lies in its extents, and no
-// character's extents hold all the ink of another that does not share its
-// glyphs.
+// character's extents hold all the ink of another that shares neither its
+// glyphs nor its grapheme.
 void AccessibleTextGeometryTest::extentsHoldTheInk() {
   QFETCH(QString, text);
   QFETCH(double, scrolled);
@@ -290,6 +292,15 @@ void AccessibleTextGeometryTest::extentsHoldTheInk() {
   const QList<Character> characters = CharactersAsDrawn(box, drawn);
   if (QTest::currentTestFailed()) return;
   QVERIFY(characters.size() > 8);
+  // The grapheme each character belongs to: a combining mark's ink lies
+  // over its letter's, inside the letter's extents.
+  QList<int> grapheme(text.size() + 1, 0);
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  int number = 0;
+  for (qsizetype i = 0, next = graphemes.toNextBoundary(); next > 0;
+       i = next, next = graphemes.toNextBoundary(), ++number) {
+    for (; i < next; ++i) grapheme[i] = number;
+  }
   QStringList faults;
   for (const Character& c : characters) {
     const QRect reported = extents(ours(), box, c.offset);
@@ -300,7 +311,7 @@ void AccessibleTextGeometryTest::extentsHoldTheInk() {
     }
     for (const Character& other : characters) {
       if (other.offset != c.offset && !other.ink.isEmpty() && other.glyphs != c.glyphs &&
-          reported.contains(other.ink)) {
+          grapheme.at(other.offset) != grapheme.at(c.offset) && reported.contains(other.ink)) {
         faults += QStringLiteral("character %1's extents %2 hold all of %3's ink %4")
                       .arg(c.offset)
                       .arg(Shown(reported))
