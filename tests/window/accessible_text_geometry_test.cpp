@@ -183,6 +183,7 @@ class AccessibleTextGeometryTest : public QObject {
   void extentsHoldTheInk();
   void theCharacterAtAPointIsTheOneWhoseExtentsHoldIt_data();
   void theCharacterAtAPointIsTheOneWhoseExtentsHoldIt();
+  void eachLetterOfALigatureIsAtItsShare();
   void qtsOwnStillPutsRightToLeftCharactersBesideTheirInk();
   void qtsOwnStillFindsNoCharacterAtAPoint();
 
@@ -392,6 +393,24 @@ void AccessibleTextGeometryTest::theCharacterAtAPointIsTheOneWhoseExtentsHoldIt(
       faults += QStringLiteral("at %1, %2, outside the view: %3").arg(beyond.x()).arg(beyond.y()).arg(found);
   }
   QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 8).join(u'\n')));
+}
+
+// The lam-alef of "السلام" (letters 3 and 4) is one glyph, the ink of both;
+// right to left, the point a quarter of it from its right is the lam's, a
+// quarter from its left the alef's, as the carets between them share it.
+void AccessibleTextGeometryTest::eachLetterOfALigatureIsAtItsShare() {
+  show(QString::fromUtf8("السلام"), 0);
+  const QList<Character> characters = CharactersAsDrawn(box, Drawn(box));
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(characters.size(), 6);
+  const Character& lam = characters.at(3);
+  const Character& alef = characters.at(4);
+  QCOMPARE(lam.glyphs, alef.glyphs);
+  const QRect ligature = lam.ink;
+  const int y = ligature.center().y();
+  const QPoint global = box->viewport()->mapToGlobal(QPoint());
+  QCOMPARE(ours()->offsetAtPoint(QPoint(ligature.right() - ligature.width() / 4, y) + global), 3);
+  QCOMPARE(ours()->offsetAtPoint(QPoint(ligature.left() + ligature.width() / 4, y) + global), 4);
 }
 
 // Qt's own takes a character's extents from the caret before it, rightwards:

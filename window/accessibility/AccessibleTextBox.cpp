@@ -362,39 +362,56 @@ DrawnLine LineBeside(const QPlainTextEdit* box, const DrawnLine& drawn, int step
 
 // Where the characters from `from` to `from + length` (code units within
 // the paragraph) are drawn in the line, in viewport pixels: `room` is the
-// line's height over their glyphs' advances, the stretch a selection of them
-// highlights, which the rooms of a line's other characters do not share;
-// `ink` holds that and every pixel their glyphs reach beyond it. Glyphs are
-// shaped per cluster: the glyphs of a ligature or of a letter with its
-// marks are each of its characters'.
+// line's height over their stretch of the line, which the rooms of the
+// line's other characters do not share; `extents` holds that and every pixel
+// their glyphs cover. Glyphs are shaped per cluster: the glyph of a ligature
+// (lam-alef) is each of its letters' ink, and a combining mark's glyph its
+// own, drawn over its letter.
 struct Drawn {
   QRect room;
-  QRect ink;
+  QRect extents;
 };
 
 Drawn DrawnAt(const DrawnLine& drawn, int from, int length) {
+  const QTextLine& line = drawn.line;
+  const int end = from + length;
+  // The carets before and after the characters, where both are in the line.
+  const qreal before = line.cursorToX(from);
+  const qreal after = end <= line.textStart() + line.textLength() ? line.cursorToX(end) : before;
   QRectF room;
   QRectF ink;
-  for (const QGlyphRun& run : drawn.line.glyphRuns(from, length)) {
-    const QRectF advances = run.boundingRect();
-    room |= QRectF(advances.left(), drawn.line.y(), advances.width(), drawn.line.height());
+  qreal glyphsLeft = std::numeric_limits<qreal>::max();
+  qreal glyphsRight = std::numeric_limits<qreal>::lowest();
+  bool rightToLeft = false;
+  for (const QGlyphRun& run : line.glyphRuns(from, length)) {
+    // The stretch a selection of the characters highlights.
+    const QRectF selected = run.boundingRect();
+    room |= QRectF(selected.left(), line.y(), selected.width(), line.height());
+    rightToLeft = run.isRightToLeft();
     const QRawFont font = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size() && i < advances.size(); ++i) {
       ink |= font.boundingRect(glyphs.at(i)).translated(positions.at(i));
+      glyphsLeft = std::min({glyphsLeft, positions.at(i).x(), selected.left()});
+      glyphsRight = std::max({glyphsRight, positions.at(i).x() + advances.at(i).x(), selected.right()});
+    }
   }
+  // Inside one run the carets bound each character, the letters of a
+  // ligature its share; where they lie in reading order within the glyphs'
+  // advances, they are the room. The selection of one letter of a ligature
+  // right to left lies one share to the left of its own, where the letter
+  // before it is drawn (seen on Qt 6.4.2, not reported).
+  if (!room.isEmpty() && (rightToLeft ? after < before : before < after) &&
+      std::min(before, after) >= glyphsLeft && std::max(before, after) <= glyphsRight)
+    room = QRectF(std::min(before, after), line.y(), std::abs(after - before), line.height());
   if (room.isEmpty()) {
     // No glyph with an advance: a space at a line's end, which Qt does not
-    // draw, a line or paragraph break, a joiner. The room between the carets
-    // before and after it, where both are in the line, else a caret's width.
-    const int end = from + length;
-    const qreal before = drawn.line.cursorToX(from);
-    const qreal after = end <= drawn.line.textStart() + drawn.line.textLength()
-                            ? drawn.line.cursorToX(end)
-                            : before;
-    room = QRectF(std::min(before, after), drawn.line.y(), std::max(std::abs(after - before), 1.0),
-                  drawn.line.height());
+    // draw, a tab, a line or paragraph break, a joiner. The room between the
+    // carets, else a caret's width.
+    room = QRectF(std::min(before, after), line.y(), std::max(std::abs(after - before), 1.0),
+                  line.height());
   }
   return {room.translated(drawn.origin).toAlignedRect(),
           room.united(ink).translated(drawn.origin).toAlignedRect()};
@@ -415,10 +432,10 @@ void ForEachCharacter(const DrawnLine& drawn, CharacterOffsets* offsets, Visit v
 
 }  // namespace
 
-// The pixels the character's glyphs cover, and the line's height over their
-// advances, in whatever direction the line runs; on the screen, where the
-// text box draws them. A character without glyphs, and the end of the text,
-// have the caret's rectangle.
+// The pixels the character's glyphs cover, and the line's height over its
+// stretch of the line, in whatever direction the line runs; on the screen,
+// where the text box draws them. The end of the text has the caret's
+// rectangle.
 QRect AccessibleTextBox::characterRect(int offset) const {
   if (offset < 0 || offset > characterCount()) return {};
   const QPlainTextEdit* box = edit();
@@ -428,7 +445,7 @@ QRect AccessibleTextBox::characterRect(int offset) const {
   if (offset < characterCount() && drawn.line.isValid()) {
     const Drawn character = DrawnAt(drawn, position - drawn.block.position(),
                                     offsets()->toPosition(offset + 1) - position);
-    if (!character.ink.isEmpty()) rect = character.ink;
+    if (!character.extents.isEmpty()) rect = character.extents;
   }
   rect.setWidth(std::max(rect.width(), 1));
   return QRect(box->viewport()->mapToGlobal(rect.topLeft()), rect.size());
@@ -449,7 +466,7 @@ int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
       found = offset;
       return true;
     }
-    if (found < 0 && drawn.ink.contains(inside)) found = offset;
+    if (found < 0 && drawn.extents.contains(inside)) found = offset;
     return false;
   });
   for (int step : {-1, 1}) {
@@ -457,7 +474,7 @@ int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
     const DrawnLine beside = LineBeside(box, under, step);
     if (!beside.line.isValid()) continue;
     ForEachCharacter(beside, offsets(), [&](int offset, const Drawn& drawn) {
-      if (drawn.ink.contains(inside)) found = offset;
+      if (drawn.extents.contains(inside)) found = offset;
       return found >= 0;
     });
   }
