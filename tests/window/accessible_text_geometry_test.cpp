@@ -74,7 +74,8 @@ QList<Line> LinesNearTheView(const QPlainTextEdit* box) {
       at.setPosition(block.position() + line.textStart());
       const QRect caret = box->cursorRect(at);
       // A line wholly outside, but for one line's height, draws nothing there.
-      if (caret.bottom() + caret.height() < view.top() || caret.top() - caret.height() > view.bottom())
+      if (caret.bottom() + caret.height() < view.top() ||
+          caret.top() - caret.height() > view.bottom())
         continue;
       lines.append({block, line,
                     QPointF(caret.left() - qRound(line.cursorToX(line.textStart())),
@@ -390,7 +391,10 @@ void AccessibleTextGeometryTest::theCharacterAtAPointIsTheOneWhoseExtentsHoldIt(
   for (const QPoint beyond : {QPoint(-1, 5), QPoint(5, -1), QPoint(view.width(), 5),
                               QPoint(5, view.height()), QPoint(-50, -50)}) {
     if (const int found = ours()->offsetAtPoint(beyond + global); found != -1)
-      faults += QStringLiteral("at %1, %2, outside the view: %3").arg(beyond.x()).arg(beyond.y()).arg(found);
+      faults += QStringLiteral("at %1, %2, outside the view: %3")
+                    .arg(beyond.x())
+                    .arg(beyond.y())
+                    .arg(found);
   }
   QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 8).join(u'\n')));
 }
@@ -416,8 +420,8 @@ void AccessibleTextGeometryTest::eachLetterOfALigatureIsAtItsShare() {
 // Qt's own takes a character's extents from the caret before it, rightwards:
 // a right-to-left character's caret is at its right, so Qt's own reports
 // the first letter of "שלום" right of all the word's ink, where nothing is
-// drawn (seen on Qt 6.4.2, the same code in Qt's current sources). Should a release put it on its ink,
-// this fails, and the box's own glyph measure in characterRect() can go.
+// drawn (seen on Qt 6.4.2, the same code in Qt's current sources). Should a release put it on its
+// ink, this fails, and the box's own glyph measure in characterRect() can go.
 void AccessibleTextGeometryTest::qtsOwnStillPutsRightToLeftCharactersBesideTheirInk() {
   show(QString::fromUtf8("שלום"), 0);
   const QImage drawn = plain->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -436,8 +440,8 @@ void AccessibleTextGeometryTest::qtsOwnStillPutsRightToLeftCharactersBesideTheir
 
 // Qt's own asks the plain text layout for the position at the point, which
 // it does not know (the lines' places depend on the view) and answers -1
-// for every point (seen on Qt 6.4.2, the same code in Qt's current sources). Should a release find the
-// character, this fails, and the box's own offsetAtPoint() can go.
+// for every point (seen on Qt 6.4.2, the same code in Qt's current sources). Should a release find
+// the character, this fails, and the box's own offsetAtPoint() can go.
 void AccessibleTextGeometryTest::qtsOwnStillFindsNoCharacterAtAPoint() {
   show(QStringLiteral("The Text"), 0);
   const QPoint global = plain->viewport()->mapToGlobal(QPoint());

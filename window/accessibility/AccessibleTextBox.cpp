@@ -339,7 +339,8 @@ DrawnLine LineAt(const QPlainTextEdit* box, int position) {
   at.setPosition(position);
   DrawnLine drawn{at.block(), {}, box->cursorRect(at), {}};
   const int inBlock = position - drawn.block.position();
-  if (const QTextLayout* layout = drawn.block.layout()) drawn.line = layout->lineForTextPosition(inBlock);
+  if (const QTextLayout* layout = drawn.block.layout())
+    drawn.line = layout->lineForTextPosition(inBlock);
   if (drawn.line.isValid()) {
     drawn.origin = QPointF(drawn.caret.left() - qRound(drawn.line.cursorToX(inBlock)),
                            drawn.caret.top() - drawn.line.y());
@@ -395,14 +396,15 @@ Drawn DrawnAt(const DrawnLine& drawn, int from, int length) {
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size() && i < advances.size(); ++i) {
       ink |= font.boundingRect(glyphs.at(i)).translated(positions.at(i));
       glyphsLeft = std::min({glyphsLeft, positions.at(i).x(), selected.left()});
-      glyphsRight = std::max({glyphsRight, positions.at(i).x() + advances.at(i).x(), selected.right()});
+      glyphsRight =
+          std::max({glyphsRight, positions.at(i).x() + advances.at(i).x(), selected.right()});
     }
   }
   // Inside one run the carets bound each character, the letters of a
   // ligature its share; where they lie in reading order within the glyphs'
-  // advances, they are the room. The selection of one letter of a ligature
-  // right to left lies one share to the left of its own, where the letter
-  // before it is drawn (seen on Qt 6.4.2, not reported).
+  // advances, they are the room. Qt's selection of one letter of a ligature
+  // right to left lies one share to the right of its own, the lam's of
+  // lam-alef over the letter before it (seen on Qt 6.4.2, not reported).
   if (!room.isEmpty() && (rightToLeft ? after < before : before < after) &&
       std::min(before, after) >= glyphsLeft && std::max(before, after) <= glyphsRight)
     room = QRectF(std::min(before, after), line.y(), std::abs(after - before), line.height());
