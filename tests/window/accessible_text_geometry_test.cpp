@@ -271,6 +271,10 @@ void AccessibleTextGeometryTest::addRows() {
   QTest::newRow("mixed, right to left first")
       << hebrew + QStringLiteral(" (abc 42) ") + arabic + QStringLiteral(" xyz.") << 0.0;
   QTest::newRow("paragraphs") << latin + u'\n' + hebrew + u'\n' + arabic << 0.0;
+  // Accents stacked on a letter reach above its line, past the end of the
+  // shorter line before.
+  QTest::newRow("stacked accents")
+      << QString::fromUtf8("ab\nwwwwwwa\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81 d") << 0.0;
   // Wrapped: every line ends in a character at the box's edge or a space.
   QTest::newRow("lines' ends, left to right")
       << Repeated(QStringLiteral("Attack at dawn, fjords. "), 300) << 0.0;
@@ -375,16 +379,23 @@ void AccessibleTextGeometryTest::theCharacterAtAPointIsTheOneWhoseExtentsHoldIt(
     }
   }
   QVERIFY(asked > 16);
-  // Points of the view no character's extents hold: along its edges, and
-  // every eighth pixel below the text and across its lines.
+  // Every sixth pixel of the view, across the lines and below them: one of
+  // the characters whose extents hold it, or none (-1) where none do.
   int outside = 0;
-  for (int y = 0; y < view.height(); y += 8) {
-    for (int x = 0; x < view.width(); x += 8) {
+  for (int y = 0; y < view.height(); y += 6) {
+    for (int x = 0; x < view.width(); x += 6) {
       const QPoint p(x, y);
-      if (!holding(p).isEmpty()) continue;
-      ++outside;
-      if (const int found = ours()->offsetAtPoint(p + global); found != -1)
-        faults += QStringLiteral("at %1, %2, outside every character: %3").arg(x).arg(y).arg(found);
+      const QList<int> expected = holding(p);
+      outside += expected.isEmpty();
+      const int found = ours()->offsetAtPoint(p + global);
+      if (expected.isEmpty() ? found != -1 : !expected.contains(found)) {
+        faults += QStringLiteral("at %1, %2, in the extents of %3: %4")
+                      .arg(x)
+                      .arg(y)
+                      .arg(expected.isEmpty() ? QStringLiteral("none")
+                                              : QString::number(expected.first()))
+                      .arg(found);
+      }
     }
   }
   QVERIFY(outside > 0);
