@@ -8,13 +8,17 @@
 // with a transparent colour) or putting another in its place would shape
 // the line anew: a format splits the text Qt shapes at its ends, which drops
 // the kerning of "Te" and breaks the joins of an Arabic word, so that the
-// other characters' pixels move or change. Each line's glyphs, drawn
-// character by character, must give back the box's own pixels, which shows
-// that they are what the box drew and where. In Arabic a letter's ink is
-// its joined form, stroke to its neighbour included (the two touch, and may
-// share a column); a ligature such as lam-alef is one glyph for two letters,
-// and so is the ink of both, as a letter and its combining mark composed
-// into one glyph are.
+// other characters' pixels move or change (seen on Qt 6.4.2). Each line's
+// glyphs, drawn character by character, must give back the box's own
+// pixels, which shows that they are what the box drew and where; which
+// glyphs are a character's is Qt's word, from its clusters. So in Arabic a
+// letter's ink is its joined form, stroke to its neighbour included (the
+// two touch, and may share a column); a ligature such as lam-alef is one
+// glyph for two letters, and so the ink of both; a combining mark's glyph is
+// the mark's, drawn over its letter. Where hiding a character changes
+// nothing else (lines without kerned pairs or joins), its ink is also found
+// the other way, apart from Qt's glyphs: the pixels that change when it is
+// drawn in no colour.
 #include <QAccessible>
 #include <QGlyphRun>
 #include <QPainter>
@@ -184,6 +188,8 @@ class AccessibleTextGeometryTest : public QObject {
   void extentsHoldTheInk();
   void theCharacterAtAPointIsTheOneWhoseExtentsHoldIt_data();
   void theCharacterAtAPointIsTheOneWhoseExtentsHoldIt();
+  void inkFoundByHidingEachCharacterIsInItsExtents_data();
+  void inkFoundByHidingEachCharacterIsInItsExtents();
   void eachLetterOfALigatureIsAtItsShare();
   void qtsOwnStillPutsRightToLeftCharactersBesideTheirInk();
   void qtsOwnStillFindsNoCharacterAtAPoint();
@@ -408,6 +414,63 @@ void AccessibleTextGeometryTest::theCharacterAtAPointIsTheOneWhoseExtentsHoldIt(
                     .arg(found);
   }
   QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 8).join(u'\n')));
+}
+
+void AccessibleTextGeometryTest::inkFoundByHidingEachCharacterIsInItsExtents_data() {
+  QTest::addColumn<QString>("text");
+  // Without kerned pairs ("r," is one), so that formats change nothing.
+  QTest::newRow("left to right") << QStringLiteral("lorem ipsum dolor sit amet, fjord");
+  QTest::newRow("right to left") << QString::fromUtf8("שלום עולם");
+  QTest::newRow("mixed") << QString::fromUtf8("abc שלום 123 def");
+}
+
+// The other way to a character's ink, apart from Qt's glyphs: the pixels
+// that change when it alone is drawn in no colour. That is exact only where
+// the characters' own formats change nothing else, as in lines without
+// kerning or joins (not Arabic: there no letter's ink stands apart from its
+// word's); the test makes sure of it first, and is skipped where not.
+void AccessibleTextGeometryTest::inkFoundByHidingEachCharacterIsInItsExtents() {
+  QFETCH(QString, text);
+  show(text, 0);
+  const QImage asShown = Drawn(box);
+  const QColor ink = box->palette().color(QPalette::Text);
+  const auto colour = [this](int position, const QColor& c) {
+    QTextCursor cursor(box->document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(c);
+    format.setProperty(QTextFormat::UserProperty, position);  // a format of its own
+    cursor.mergeCharFormat(format);
+    QCoreApplication::processEvents();
+  };
+  for (int i = 0; i < text.size(); ++i) colour(i, ink);
+  const QImage apart = Drawn(box);
+  if (apart != asShown)
+    QSKIP("this Qt draws the line otherwise with each character in a format of its own, so "
+          "hiding one would move others");
+  QStringList faults;
+  int hidden = 0;
+  for (int i = 0; i < text.size(); ++i) {
+    colour(i, Qt::transparent);
+    const QImage without = Drawn(box);
+    colour(i, ink);
+    QRect changed;
+    for (int y = 0; y < apart.height(); ++y) {
+      for (int x = 0; x < apart.width(); ++x)
+        if (apart.pixel(x, y) != without.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    }
+    if (changed.isEmpty()) continue;  // a space
+    ++hidden;
+    const QRect reported = extents(ours(), box, i);
+    if (!reported.contains(changed)) {
+      faults += QStringLiteral("character %1 (%2): ink %3, extents %4")
+                    .arg(i)
+                    .arg(text.mid(i, 1), Shown(changed), Shown(reported));
+    }
+  }
+  QVERIFY(hidden > text.size() / 2);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 // The lam-alef of "السلام" (letters 3 and 4) is one glyph, the ink of both;
