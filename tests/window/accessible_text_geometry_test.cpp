@@ -57,18 +57,31 @@ struct Character {
 // A line of the box's document and where its paragraph's layout has its
 // origin in the viewport: the caret rectangle at the line's start, less the
 // caret's place in the layout (the paragraph's own place is whole pixels;
-// the box rounds the caret's x). That this is where the box draws is what
-// the comparison with its pixels shows.
+// the box rounds the caret's x), and the fraction of a pixel the view is
+// scrolled by, which the box's caret rectangle drops and the input method's
+// keeps. That this is where the box draws is what the comparison with its
+// pixels shows.
 struct Line {
   QTextBlock block;
   QTextLine line;
   QPointF origin;
 };
 
-QList<Line> LinesNearTheView(const QPlainTextEdit* box) {
+// The lines of paragraphs the box draws, or of all paragraphs. The box
+// draws from the paragraph its view is scrolled to on; the one before,
+// whose last row a view scrolled by a fraction of a pixel shows, it leaves
+// undrawn.
+enum class Paragraphs { Drawn, All };
+
+QList<Line> LinesNearTheView(const QPlainTextEdit* box, Paragraphs paragraphs) {
   QList<Line> lines;
   const QRect view = box->viewport()->rect();
-  for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next()) {
+  const qreal scrolledFraction =
+      box->inputMethodQuery(Qt::ImCursorRectangle).toRectF().top() - box->cursorRect().top();
+  const QTextBlock first = paragraphs == Paragraphs::Drawn
+                               ? box->cursorForPosition(QPoint(0, 1)).block()
+                               : box->document()->firstBlock();
+  for (QTextBlock block = first; block.isValid(); block = block.next()) {
     QTextCursor at(box->document());
     at.setPosition(block.position());
     box->cursorRect(at);  // lays the paragraph out
@@ -83,7 +96,7 @@ QList<Line> LinesNearTheView(const QPlainTextEdit* box) {
         continue;
       lines.append({block, line,
                     QPointF(caret.left() - qRound(line.cursorToX(line.textStart())),
-                            caret.top() - line.y())});
+                            caret.top() - line.y() + scrolledFraction)});
     }
   }
   return lines;
@@ -105,7 +118,7 @@ QList<Character> CharactersAsDrawn(QPlainTextEdit* box, const QImage& drawn) {
   QImage together(drawn.size(), QImage::Format_RGB32);
   together.fill(Qt::white);
   const QColor ink = box->palette().color(QPalette::Text);
-  for (const Line& line : LinesNearTheView(box)) {
+  for (const Line& line : LinesNearTheView(box, Paragraphs::Drawn)) {
     for (int i = line.line.textStart(); i < line.line.textStart() + line.line.textLength(); ++i) {
       alone.fill(Qt::white);
       QString glyphs;
@@ -262,33 +275,44 @@ void AccessibleTextGeometryTest::show(const QString& text, double scrolled) {
 void AccessibleTextGeometryTest::addRows() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<double>("scrolled");
+  // Shown first, scrolled to its end: a view so scrolled keeps a fraction of
+  // a pixel into the next text shown.
+  QTest::addColumn<QString>("before");
   const QString hebrew = QString::fromUtf8("שלום עולם");
   // "Peace be upon you": lam-alef in the first word is one glyph.
   const QString arabic = QString::fromUtf8("السلام عليكم");
   // Kerned pairs (AV, Te, Yo), letters whose ink leaves their advance (f, j),
   // a tab, which has no glyph, and a combining accent.
   const QString latin = QString::fromUtf8("The\tText: AVAWAY fjord, Yo! cafe\xcc\x81");
-  QTest::newRow("left to right") << latin << 0.0;
-  QTest::newRow("right to left, Hebrew") << hebrew << 0.0;
-  QTest::newRow("right to left, Arabic") << arabic << 0.0;
+  QTest::newRow("left to right") << latin << 0.0 << QString();
+  QTest::newRow("right to left, Hebrew") << hebrew << 0.0 << QString();
+  QTest::newRow("right to left, Arabic") << arabic << 0.0 << QString();
   QTest::newRow("mixed, left to right first")
       << QStringLiteral("abc ") + hebrew + QStringLiteral(" 123 ") + arabic + QStringLiteral(" def")
-      << 0.0;
+      << 0.0 << QString();
   QTest::newRow("mixed, right to left first")
-      << hebrew + QStringLiteral(" (abc 42) ") + arabic + QStringLiteral(" xyz.") << 0.0;
-  QTest::newRow("paragraphs") << latin + u'\n' + hebrew + u'\n' + arabic << 0.0;
+      << hebrew + QStringLiteral(" (abc 42) ") + arabic + QStringLiteral(" xyz.") << 0.0
+      << QString();
+  QTest::newRow("paragraphs") << latin + u'\n' + hebrew + u'\n' + arabic << 0.0 << QString();
   // Accents stacked on a letter reach above its line, past the end of the
   // shorter line before.
   QTest::newRow("stacked accents")
-      << QString::fromUtf8("ab\nwwwwwwa\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81 d") << 0.0;
+      << QString::fromUtf8("ab\nwwwwwwa\xcc\x81\xcc\x81\xcc\x81\xcc\x81\xcc\x81 d") << 0.0
+      << QString();
   // Wrapped: every line ends in a character at the box's edge or a space.
   QTest::newRow("lines' ends, left to right")
-      << Repeated(QStringLiteral("Attack at dawn, fjords. "), 300) << 0.0;
-  QTest::newRow("lines' ends, Hebrew") << Repeated(hebrew + u' ', 300) << 0.0;
-  QTest::newRow("lines' ends, Arabic") << Repeated(arabic + u' ', 300) << 0.0;
+      << Repeated(QStringLiteral("Attack at dawn, fjords. "), 300) << 0.0 << QString();
+  QTest::newRow("lines' ends, Hebrew") << Repeated(hebrew + u' ', 300) << 0.0 << QString();
+  QTest::newRow("lines' ends, Arabic") << Repeated(arabic + u' ', 300) << 0.0 << QString();
   QTest::newRow("scrolled, mixed")
-      << Repeated(hebrew + QStringLiteral(" abc ") + arabic + u' ', 4000) << 0.5;
-  QTest::newRow("scrolled to the end, Arabic") << Repeated(arabic + u' ', 4000) << 1.0;
+      << Repeated(hebrew + QStringLiteral(" abc ") + arabic + u' ', 4000) << 0.5 << QString();
+  QTest::newRow("scrolled to the end, Arabic") << Repeated(arabic + u' ', 4000) << 1.0 << QString();
+  // Beyond the commands' limit the box lays paragraphs out as they come into
+  // view; after a long paragraph scrolled to its end, the view stands a
+  // fraction of a pixel lower than cursorRect() says.
+  QTest::newRow("beyond the limit, scrolled by a fraction")
+      << Repeated(arabic + QStringLiteral(" abc ") + hebrew + u'\n', 20000) << 0.7
+      << Repeated(arabic + u' ', 4000);
 }
 
 void AccessibleTextGeometryTest::extentsHoldTheInk_data() { addRows(); }
@@ -299,6 +323,8 @@ void AccessibleTextGeometryTest::extentsHoldTheInk_data() { addRows(); }
 void AccessibleTextGeometryTest::extentsHoldTheInk() {
   QFETCH(QString, text);
   QFETCH(double, scrolled);
+  QFETCH(QString, before);
+  if (!before.isEmpty()) show(before, 1.0);
   show(text, scrolled);
   const QImage drawn = Drawn(box);
   const QList<Character> characters = CharactersAsDrawn(box, drawn);
@@ -322,6 +348,8 @@ void AccessibleTextGeometryTest::extentsHoldTheInk() {
                     .arg(text.mid(c.offset, 1), Shown(c.ink), Shown(reported));
     }
     for (const Character& other : characters) {
+      // Of a character the view's edge cuts, not all the ink is seen.
+      if (!box->viewport()->rect().adjusted(1, 1, -1, -1).contains(other.ink)) continue;
       if (other.offset != c.offset && !other.ink.isEmpty() && other.glyphs != c.glyphs &&
           grapheme.at(other.offset) != grapheme.at(c.offset) && reported.contains(other.ink)) {
         faults += QStringLiteral("character %1's extents %2 hold all of %3's ink %4")
@@ -346,10 +374,12 @@ void AccessibleTextGeometryTest::theCharacterAtAPointIsTheOneWhoseExtentsHoldIt_
 void AccessibleTextGeometryTest::theCharacterAtAPointIsTheOneWhoseExtentsHoldIt() {
   QFETCH(QString, text);
   QFETCH(double, scrolled);
+  QFETCH(QString, before);
+  if (!before.isEmpty()) show(before, 1.0);
   show(text, scrolled);
   const QRect view = box->viewport()->rect();
   QList<std::pair<int, QRect>> drawn;  // the characters near the view, with their extents
-  for (const Line& line : LinesNearTheView(box)) {
+  for (const Line& line : LinesNearTheView(box, Paragraphs::All)) {
     for (int i = line.line.textStart(); i < line.line.textStart() + line.line.textLength(); ++i) {
       const int offset = line.block.position() + i;
       drawn.append({offset, extents(ours(), box, offset)});
@@ -447,8 +477,9 @@ void AccessibleTextGeometryTest::inkFoundByHidingEachCharacterIsInItsExtents() {
   for (int i = 0; i < text.size(); ++i) colour(i, ink);
   const QImage apart = Drawn(box);
   if (apart != asShown)
-    QSKIP("this Qt draws the line otherwise with each character in a format of its own, so "
-          "hiding one would move others");
+    QSKIP(
+        "this Qt draws the line otherwise with each character in a format of its own, so "
+        "hiding one would move others");
   QStringList faults;
   int hidden = 0;
   for (int i = 0; i < text.size(); ++i) {

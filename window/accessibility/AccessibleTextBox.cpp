@@ -332,8 +332,12 @@ struct DrawnLine {
 // The line that holds the position in code units. Asking for the caret
 // rectangle lays the paragraph out where it has no lines yet. The box rounds
 // the caret's place in the paragraph to whole pixels; the paragraph's own
-// place is whole pixels from the viewport's corner (lines are whole pixels
-// high), so taking the rounded x back out gives the layout's origin exactly.
+// place is whole pixels from the top of the view (lines are whole pixels
+// high), so taking the rounded x back out gives the layout's origin. The
+// view itself may be scrolled by a fraction of a pixel, which the box draws
+// by but cursorRect() drops (it truncates the vertical offset, Qt 6.4; the
+// same code in Qt's current sources): the input method's caret rectangle
+// keeps it, and the difference at the box's own caret puts it back.
 DrawnLine LineAt(const QPlainTextEdit* box, int position) {
   QTextCursor at(box->document());
   at.setPosition(position);
@@ -342,8 +346,10 @@ DrawnLine LineAt(const QPlainTextEdit* box, int position) {
   if (const QTextLayout* layout = drawn.block.layout())
     drawn.line = layout->lineForTextPosition(inBlock);
   if (drawn.line.isValid()) {
+    const qreal scrolledFraction =
+        box->inputMethodQuery(Qt::ImCursorRectangle).toRectF().top() - box->cursorRect().top();
     drawn.origin = QPointF(drawn.caret.left() - qRound(drawn.line.cursorToX(inBlock)),
-                           drawn.caret.top() - drawn.line.y());
+                           drawn.caret.top() - drawn.line.y() + scrolledFraction);
   }
   return drawn;
 }
@@ -415,8 +421,14 @@ Drawn DrawnAt(const DrawnLine& drawn, int from, int length) {
     room = QRectF(std::min(before, after), line.y(), std::max(std::abs(after - before), 1.0),
                   line.height());
   }
-  return {room.translated(drawn.origin).toAlignedRect(),
-          room.united(ink).translated(drawn.origin).toAlignedRect()};
+  // The room's top and bottom rounded, so that lines scrolled by a fraction
+  // of a pixel share no row; its sides and the ink reach every pixel they
+  // touch.
+  const QRectF placed = room.translated(drawn.origin);
+  QRect roomRect = placed.toAlignedRect();
+  roomRect.setTop(qRound(placed.top()));
+  roomRect.setBottom(qRound(placed.bottom()) - 1);
+  return {roomRect, roomRect.united(ink.translated(drawn.origin).toAlignedRect())};
 }
 
 // The characters of the line, each as its offset and where it is drawn.
