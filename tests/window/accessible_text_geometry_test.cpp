@@ -90,7 +90,7 @@ QList<Line> LinesNearTheView(const QPlainTextEdit* box, Paragraphs paragraphs) {
       const QTextLine line = layout->lineAt(i);
       at.setPosition(block.position() + line.textStart());
       const QRect caret = box->cursorRect(at);
-      // A line wholly outside, but for one line's height, draws nothing there.
+      // A line more than a line's height outside the view leaves it untouched.
       if (caret.bottom() + caret.height() < view.top() ||
           caret.top() - caret.height() > view.bottom())
         continue;
