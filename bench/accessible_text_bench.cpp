@@ -110,6 +110,9 @@ void MeasureCalls(QAccessibleTextInterface* text) {
       slowest = std::max(slowest, worst.ms);
     }
   }
+  // The point of the last character, which the caret follows into view.
+  const QRect lastCharacter = text->characterRect(count - 1);
+  int found = -1;
   const std::pair<const char*, std::function<void()>> others[] = {
       {"characterCount", [&] { (void)text->characterCount(); }},
       {"cursorPosition", [&] { (void)text->cursorPosition(); }},
@@ -120,12 +123,14 @@ void MeasureCalls(QAccessibleTextInterface* text) {
          (void)text->attributes(count / 2, &start, &end);
        }},
       {"characterRect(count / 2)", [&] { (void)text->characterRect(count / 2); }},
+      {"offsetAtPoint(last's)", [&] { found = text->offsetAtPoint(lastCharacter.center()); }},
   };
   for (const auto& [name, call] : others) {
     const double ms = Time(call);
     std::printf("  %-24s %8.3f ms\n", name, ms);
     slowest = std::max(slowest, ms);
   }
+  std::printf("  (offsetAtPoint found %d)\n", found);
   std::printf("  slowest call: %.3f ms\n", slowest);
 }
 

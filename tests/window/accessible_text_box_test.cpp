@@ -173,6 +173,14 @@ int CodeUnits(const QString& text, int offset) {
   return position;
 }
 
+// The points a quarter and three quarters across the rectangle, halfway
+// down: a character's own on either side of its middle, where the nearest
+// caret is the one before it on one side and the one after it on the other.
+QList<QPoint> AcrossQuarters(const QRect& r) {
+  const int y = r.top() + r.height() / 2;
+  return {QPoint(r.left() + r.width() / 4, y), QPoint(r.left() + r.width() * 3 / 4, y)};
+}
+
 // Qt's own interface warns of every offset outside the text it is asked
 // about; those warnings, while it is asked, are dropped.
 bool askingQtsOwn = false;
@@ -272,6 +280,7 @@ class AccessibleTextBoxTest : public QObject {
   void attributesFollowQtsOwn();
   void localeIsQtsOwn_data();
   void localeIsQtsOwn();
+  void characterExtentsAreInsideTheScrolledBox_data();
   void characterExtentsAreInsideTheScrolledBox();
   void qtsOwnInterfaceStillCountsCodeUnitsAndRoundsTheSize();
   void qtsOwnStillLeavesOutTheColours();
@@ -287,9 +296,11 @@ class AccessibleTextBoxTest : public QObject {
   // The units a walk visits in the stock box's text, by the boundary, in
   // characters; the text must be shown.
   QList<Unit> walkedUnits(const QString& text, Boundary boundary);
-  // Both boxes hold one paragraph of many lines, scrolled to its end with the
-  // caret there; gives the offset of its last character.
-  int showScrolledParagraph();
+  // Both boxes hold one paragraph of many lines of the words, between two of
+  // the letter, scrolled to its end with the caret there; gives the offset
+  // of its last character.
+  int showScrolledParagraph(const QString& words = QStringLiteral("lorem ipsum dolor sit amet "),
+                            const QString& letter = QStringLiteral("W"));
 
   std::unique_ptr<Form1> form;
   std::unique_ptr<QPlainTextEdit> plain;
@@ -353,10 +364,8 @@ void AccessibleTextBoxTest::show(const QString& text, Caret caret) {
   QCoreApplication::processEvents();
 }
 
-int AccessibleTextBoxTest::showScrolledParagraph() {
-  const QString text = QStringLiteral("W ") +
-                       Repeated(QStringLiteral("lorem ipsum dolor sit amet "), 3000) +
-                       QStringLiteral("W");
+int AccessibleTextBoxTest::showScrolledParagraph(const QString& words, const QString& letter) {
+  const QString text = letter + u' ' + Repeated(words, 3000) + letter;
   show(text, {-1, -1});
   QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
   for (QPlainTextEdit* edit : {box, plain.get()}) edit->ensureCursorVisible();
@@ -739,8 +748,11 @@ void AccessibleTextBoxTest::caretAndSelectionInCharacters() {
   first.removeSelectedText();
   QCOMPARE(ours()->characterCount(), 5);
   QCOMPARE(ours()->text(0, 5), QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9f\x91\x8b" "abc"));
-  QVERIFY(ours()->characterRect(2).isValid());
-  QCOMPARE(ours()->offsetAtPoint(ours()->characterRect(2).center()), 2);
+  for (int offset = 0; offset < 5; ++offset) {
+    QVERIFY(ours()->characterRect(offset).isValid());
+    for (const QPoint& p : AcrossQuarters(ours()->characterRect(offset)))
+      QCOMPARE(ours()->offsetAtPoint(p), offset);
+  }
 }
 
 void AccessibleTextBoxTest::charactersFollowEdits_data() {
@@ -886,10 +898,24 @@ void AccessibleTextBoxTest::localeIsQtsOwn() {
 #endif
 }
 
+void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox_data() {
+  QTest::addColumn<QString>("words");
+  QTest::addColumn<QString>("letter");
+  QTest::newRow("left to right") << QStringLiteral("lorem ipsum dolor sit amet ")
+                                 << QStringLiteral("W");
+  QTest::newRow("right to left") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d "
+                                                      "\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d ")
+                                 << QString::fromUtf8("\xd7\xa9");
+}
+
 // The first and the last character of a paragraph scrolled to its end lie
-// where the box draws them: the first above the view, the last inside it.
+// where the box draws them: the first above the view, the last inside it,
+// and the character at either side of the last one's middle is the last.
+// (Right to left the last character lies left of the caret before it.)
 void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox() {
-  const int last = showScrolledParagraph();
+  QFETCH(QString, words);
+  QFETCH(QString, letter);
+  const int last = showScrolledParagraph(words, letter);
   QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
   QVERIFY(box->verticalScrollBar()->value() > 0);
   const QRect view(box->viewport()->mapToGlobal(QPoint()), box->viewport()->size());
@@ -899,7 +925,7 @@ void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox() {
                           .arg(lastRect.top())
                           .arg(view.top())
                           .arg(view.bottom())));
-  QCOMPARE(ours()->offsetAtPoint(lastRect.center()), last);
+  for (const QPoint& p : AcrossQuarters(lastRect)) QCOMPARE(ours()->offsetAtPoint(p), last);
   QVERIFY(ours()->characterRect(0).bottom() < view.top());
 }
 

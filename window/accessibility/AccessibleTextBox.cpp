@@ -1,16 +1,21 @@
 // The text box's accessible text interface: Qt's own plain text interface
-// but for offsets in characters, character extents where drawn, attributes
-// with the size as set and the colours, the units before and after an
-// offset, and sentences found faster. What each works around and where it
+// but for offsets in characters, character extents where drawn and the
+// character at a point by them, attributes with the size as set and the
+// colours, the units before and after an offset, and sentences found
+// faster. What each works around and where it
 // was seen: AccessibleTextBox.h.
 #include "window/accessibility/AccessibleTextBox.h"
 
-#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "window/accessibility/CharacterOffsets.h"
 
@@ -339,34 +344,182 @@ QString AccessibleTextBox::none(int* startOffset, int* endOffset) {
   return {};
 }
 
-// The caret's rectangle before the character, as wide as the character; on
-// the screen, where the text box draws it.
-QRect AccessibleTextBox::characterRect(int offset) const {
-  if (offset < 0 || offset > characterCount()) return {};
-  QPlainTextEdit* box = edit();
+namespace {
+
+// A line of a paragraph where the text box draws it: the caret rectangle at
+// the position asked about, and the viewport's point where the paragraph's
+// layout has its origin.
+struct DrawnLine {
+  QTextBlock block;
+  QTextLine line;
+  QRect caret;
+  QPointF origin;
+};
+
+// The line that holds the position in code units. Asking for the caret
+// rectangle lays the paragraph out where it has no lines yet. The box rounds
+// the caret's place in the paragraph to whole pixels; the paragraph's own
+// place is whole pixels from the top of the view (lines are whole pixels
+// high), so taking the rounded x back out gives the layout's origin. The
+// view itself may be scrolled by a fraction of a pixel, which the box draws
+// by but cursorRect() drops (it truncates the vertical offset, Qt 6.4; the
+// same code in Qt's current sources): the input method's caret rectangle
+// keeps it, and the difference at the box's own caret puts it back.
+DrawnLine LineAt(const QPlainTextEdit* box, int position) {
   QTextCursor at(box->document());
-  at.setPosition(offsets()->toPosition(offset));
-  QRect caret = box->cursorRect(at);
-  int width = 0;
-  if (offset < characterCount()) {
-    QTextCursor after(box->document());
-    after.setPosition(offsets()->toPosition(offset + 1));
-    const QRect next = box->cursorRect(after);
-    if (next.top() == caret.top() && next.left() != caret.left())
-      width = std::abs(next.left() - caret.left());
-    else
-      width = QFontMetrics(at.charFormat().font()).horizontalAdvance(text(offset, offset + 1));
+  at.setPosition(position);
+  DrawnLine drawn{at.block(), {}, box->cursorRect(at), {}};
+  const int inBlock = position - drawn.block.position();
+  if (const QTextLayout* layout = drawn.block.layout())
+    drawn.line = layout->lineForTextPosition(inBlock);
+  if (drawn.line.isValid()) {
+    const qreal scrolledFraction =
+        box->inputMethodQuery(Qt::ImCursorRectangle).toRectF().top() - box->cursorRect().top();
+    drawn.origin = QPointF(drawn.caret.left() - qRound(drawn.line.cursorToX(inBlock)),
+                           drawn.caret.top() - drawn.line.y() + scrolledFraction);
   }
-  caret.setLeft(std::min(caret.left(), caret.left() + width));
-  caret.setWidth(std::max(width, 1));
-  return QRect(box->viewport()->mapToGlobal(caret.topLeft()), caret.size());
+  return drawn;
 }
 
+// The line before or after the drawn one, in its paragraph or the one beside.
+DrawnLine LineBeside(const QPlainTextEdit* box, const DrawnLine& drawn, int step) {
+  const int number = drawn.line.lineNumber() + step;
+  if (number >= 0 && number < drawn.block.layout()->lineCount())
+    return LineAt(box, drawn.block.position() + drawn.block.layout()->lineAt(number).textStart());
+  const QTextBlock beside = step < 0 ? drawn.block.previous() : drawn.block.next();
+  if (!beside.isValid() || !beside.isVisible()) return {};
+  DrawnLine first = LineAt(box, beside.position());
+  if (step > 0 || !first.line.isValid()) return first;
+  const QTextLayout* layout = beside.layout();
+  return LineAt(box, beside.position() + layout->lineAt(layout->lineCount() - 1).textStart());
+}
+
+// Where the characters from `from` to `from + length` (code units within
+// the paragraph) are drawn in the line, in viewport pixels: `room` is the
+// line's height over their stretch of the line, which the rooms of the
+// line's other characters do not share; `extents` holds that and every pixel
+// their glyphs cover. Glyphs are shaped per cluster: the glyph of a ligature
+// (lam-alef) is each of its letters' ink, and a combining mark's glyph its
+// own, drawn over its letter.
+struct Drawn {
+  QRect room;
+  QRect extents;
+};
+
+Drawn DrawnAt(const DrawnLine& drawn, int from, int length) {
+  const QTextLine& line = drawn.line;
+  const int end = from + length;
+  // The carets before and after the characters, where both are in the line.
+  const qreal before = line.cursorToX(from);
+  const qreal after = end <= line.textStart() + line.textLength() ? line.cursorToX(end) : before;
+  QRectF room;
+  QRectF ink;
+  qreal glyphsLeft = std::numeric_limits<qreal>::max();
+  qreal glyphsRight = std::numeric_limits<qreal>::lowest();
+  bool rightToLeft = false;
+  for (const QGlyphRun& run : line.glyphRuns(from, length)) {
+    // The stretch a selection of the characters highlights.
+    const QRectF selected = run.boundingRect();
+    room |= QRectF(selected.left(), line.y(), selected.width(), line.height());
+    rightToLeft = run.isRightToLeft();
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size() && i < advances.size(); ++i) {
+      ink |= font.boundingRect(glyphs.at(i)).translated(positions.at(i));
+      glyphsLeft = std::min({glyphsLeft, positions.at(i).x(), selected.left()});
+      glyphsRight =
+          std::max({glyphsRight, positions.at(i).x() + advances.at(i).x(), selected.right()});
+    }
+  }
+  // Inside one run the carets bound each character, the letters of a
+  // ligature its share; where they lie in reading order within the glyphs'
+  // advances, they are the room. Qt's selection of one letter of a ligature
+  // right to left lies one share to the right of its own, the lam's of
+  // lam-alef over the letter before it (seen on Qt 6.4.2, not reported).
+  if (!room.isEmpty() && (rightToLeft ? after < before : before < after) &&
+      std::min(before, after) >= glyphsLeft && std::max(before, after) <= glyphsRight)
+    room = QRectF(std::min(before, after), line.y(), std::abs(after - before), line.height());
+  if (room.isEmpty()) {
+    // No glyph with an advance: a space at a line's end, which Qt does not
+    // draw, a tab, a line or paragraph break, a joiner. The room between the
+    // carets, else a caret's width.
+    room = QRectF(std::min(before, after), line.y(), std::max(std::abs(after - before), 1.0),
+                  line.height());
+  }
+  // The room's top and bottom rounded, so that lines scrolled by a fraction
+  // of a pixel share no row; its sides and the ink reach every pixel they
+  // touch.
+  const QRectF placed = room.translated(drawn.origin);
+  QRect roomRect = placed.toAlignedRect();
+  roomRect.setTop(qRound(placed.top()));
+  roomRect.setBottom(qRound(placed.bottom()) - 1);
+  return {roomRect, roomRect.united(ink.translated(drawn.origin).toAlignedRect())};
+}
+
+// The characters of the line, each as its offset and where it is drawn.
+template <typename Visit>
+void ForEachCharacter(const DrawnLine& drawn, CharacterOffsets* offsets, Visit visit) {
+  const int start = drawn.block.position() + drawn.line.textStart();
+  const int end = start + drawn.line.textLength();
+  for (int offset = offsets->toCharacters(start); offset < offsets->characterCount(); ++offset) {
+    const int position = offsets->toPosition(offset);
+    if (position >= end) return;
+    const int next = offsets->toPosition(offset + 1);
+    if (visit(offset, DrawnAt(drawn, position - drawn.block.position(), next - position))) return;
+  }
+}
+
+}  // namespace
+
+// The pixels the character's glyphs cover, and the line's height over its
+// stretch of the line, in whatever direction the line runs; on the screen,
+// where the text box draws them. The end of the text has the caret's
+// rectangle.
+QRect AccessibleTextBox::characterRect(int offset) const {
+  if (offset < 0 || offset > characterCount()) return {};
+  const QPlainTextEdit* box = edit();
+  const int position = offsets()->toPosition(offset);
+  const DrawnLine drawn = LineAt(box, position);
+  QRect rect = drawn.caret;
+  if (offset < characterCount() && drawn.line.isValid()) {
+    const Drawn character = DrawnAt(drawn, position - drawn.block.position(),
+                                    offsets()->toPosition(offset + 1) - position);
+    if (!character.extents.isEmpty()) rect = character.extents;
+  }
+  rect.setWidth(std::max(rect.width(), 1));
+  return QRect(box->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+// The character whose rectangle, as characterRect() gives it, holds the
+// point: the one whose room holds it, else one whose ink reaches there, in
+// the line under the point or, for ink, the lines beside it; -1 where none.
 int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
-  QPlainTextEdit* box = edit();
+  const QPlainTextEdit* box = edit();
   const QPoint inside = box->viewport()->mapFromGlobal(point);
   if (!box->viewport()->rect().contains(inside)) return -1;
-  return offsets()->toCharacters(box->cursorForPosition(inside).position());
+  const DrawnLine under = LineAt(box, box->cursorForPosition(inside).position());
+  if (!under.line.isValid()) return -1;
+  int found = -1;
+  ForEachCharacter(under, offsets(), [&](int offset, const Drawn& drawn) {
+    if (drawn.room.contains(inside)) {
+      found = offset;
+      return true;
+    }
+    if (found < 0 && drawn.extents.contains(inside)) found = offset;
+    return false;
+  });
+  for (int step : {-1, 1}) {
+    if (found >= 0) break;
+    const DrawnLine beside = LineBeside(box, under, step);
+    if (!beside.line.isValid()) continue;
+    ForEachCharacter(beside, offsets(), [&](int offset, const Drawn& drawn) {
+      if (drawn.extents.contains(inside)) found = offset;
+      return found >= 0;
+    });
+  }
+  return found;
 }
 
 // As Qt's own: the text box is not scrolled on request.

@@ -1,5 +1,5 @@
 // What a screen reader and a magnifier see of a plain text box: Qt's own
-// plain text interface but for five of its faults, each told below with the
+// plain text interface but for six of its faults, each told below with the
 // Qt versions where it was seen.
 #pragma once
 
@@ -23,18 +23,22 @@ using AccessibleTextBoxBase = QAccessibleWidget;
 
 // Text, caret, selection, boundaries, attributes and editing as Qt's own
 // plain text interface (QAccessibleTextWidget) gives them, the boundaries
-// found by a QTextCursor as there, with five departures:
+// found by a QTextCursor as there, with six departures:
 //
 // - Offsets, counts, the caret and selections are in characters (code
 //   points), as AT-SPI counts, where Qt's own counts UTF-16 code units, on
 //   every Qt 6 up to 6.11, and its AT-SPI bridge passes them on unchanged
 //   (see CharacterOffsets). On a text without characters beyond U+FFFF the
 //   answers are Qt's own.
-// - Character extents are where the text box draws the character. Qt's own
-//   measures a character from the top of its paragraph and takes the scroll
-//   bar's value, which counts lines, for pixels: in a long paragraph
-//   scrolled down it reports places far below the window (seen on Qt 6.4.2,
-//   not reported).
+// - Character extents are where the text box draws the character: the
+//   pixels its glyphs cover, with the line's height over their advances.
+//   Qt's own measures a character from the top of its paragraph and takes
+//   the scroll bar's value, which counts lines, for pixels: in a long
+//   paragraph scrolled down it reports places far below the window (seen on
+//   Qt 6.4.2, not reported). It also reaches from the caret before the
+//   character rightwards, so that a right-to-left character is reported
+//   right of its ink, where nothing of it is drawn (seen on Qt 6.4.2, the
+//   same code in Qt's current sources; not reported).
 // - The attributes give the font's size as set (14.25 points), where Qt's
 //   own rounds it to whole points, and the colours the box draws the text
 //   in and on, which Qt's own leaves out where the text's format sets none,
@@ -50,11 +54,17 @@ using AccessibleTextBoxBase = QAccessibleWidget;
 //   which QTextBoundaryFinder runs over a whole run of Thai at once,
 //   whatever it is asked, at a cost that grows with the square of the run:
 //   28 s at 3,000,000 characters (seen on Qt 6.4.2, not reported).
+// - The character at a point is the one whose extents, as above, hold it,
+//   and -1 where no character's do. Qt's own asks the plain text layout,
+//   which cannot tell (its lines' places depend on the view), and gives -1
+//   for every point (seen on Qt 6.4.2, the same code in Qt's current
+//   sources; not reported).
 //
 // None has a version gate. Each has a test named qtsOwn...Still... in
-// tests/window/accessible_text_box_test.cpp that fails once a Qt release
-// mends its fault, and says what can go, but the sentences' speed, which
-// bench/accessible_text_bench.cpp measures beside Qt's own.
+// tests/window/accessible_text_box_test.cpp or, for right-to-left extents
+// and the point, accessible_text_geometry_test.cpp, that fails once a Qt
+// release mends its fault, and says what can go, but the sentences' speed,
+// which bench/accessible_text_bench.cpp measures beside Qt's own.
 class AccessibleTextBox : public AccessibleTextBoxBase,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
