@@ -75,10 +75,14 @@ expect_at() {
 
 # Without Latin letters, the places decide: paste, both commands, cut (the
 # text box then empty: two pastes give the text twice), undo. The keys still
-# type the layout's own letters.
-for layout in ru:у gr:ε il:ק ara:ث; do
+# type the layout's own letters. Beside the layouts whose places give letters
+# are those where they give vowel signs, viramas, symbols, brackets (Syriac's
+# ] and [ at Z and X) or nothing at all (Oriya's Z); each layout is named
+# with what its key at E's place types.
+for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န et:﹩ mv:ެ \
+  sy/syc:ܖ cn/tib:ེ; do
   letter=${layout#*:} layout=${layout%:*}
-  set_layout "$layout"
+  set_layout "${layout%/*}" "$([[ $layout == */* ]] && echo "${layout#*/}")"
   set_clipboard "attack at dawn"
   expect_at a v "attack at dawn"
   expect_at e "MCGGDUDBQYRDOR"
@@ -114,4 +118,5 @@ set_layout us
 close_window "$window"
 wait_for_exit "the program"
 echo "PASS: icon ${icon_width}x$icon_height; Alt chords type nothing; F10 and Alt reach File" \
-  "(File $plain, then $highlighted); Ctrl shortcuts under ru, gr, il, ara, fr, de and Dvorak"
+  "(File $plain, then $highlighted); Ctrl shortcuts under ru, gr, il, ara, in, in/tam, in/ori," \
+  "bd, np, la, kh, mm, et, mv, sy/syc, cn/tib, fr, de and Dvorak"
