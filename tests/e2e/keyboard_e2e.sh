@@ -78,9 +78,10 @@ expect_at() {
 # type the layout's own letters. Beside the layouts whose places give letters
 # are those where they give vowel signs, viramas, symbols, brackets (Syriac's
 # ] and [ at Z and X) or nothing at all (Oriya's Z); each layout is named
-# with what its key at E's place types.
+# with what its key at E's place types. Two layouts, the first in use, as
+# well: where us is one, Qt finds its Latin letters itself.
 for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န et:﹩ mv:ެ \
-  sy/syc:ܖ cn/tib:ེ; do
+  sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
   letter=${layout#*:} layout=${layout%:*}
   set_layout "${layout%/*}" "$([[ $layout == */* ]] && echo "${layout#*/}")"
   set_clipboard "attack at dawn"
@@ -119,4 +120,4 @@ close_window "$window"
 wait_for_exit "the program"
 echo "PASS: icon ${icon_width}x$icon_height; Alt chords type nothing; F10 and Alt reach File" \
   "(File $plain, then $highlighted); Ctrl shortcuts under ru, gr, il, ara, in, in/tam, in/ori," \
-  "bd, np, la, kh, mm, et, mv, sy/syc, cn/tib, fr, de and Dvorak"
+  "bd, np, la, kh, mm, et, mv, sy/syc, cn/tib, ru,us, ru,gr, us,ru, fr, de and Dvorak"

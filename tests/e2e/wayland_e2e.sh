@@ -90,9 +90,10 @@ expect_after ctrl+d "ATTACK AT DAWN"
 # layout's letters. Beside the layouts whose places give letters are those
 # where they give vowel signs, viramas, symbols, brackets (Syriac's ] and [
 # at Z and X) or nothing at all (Oriya's Z); each layout is named with what
-# its key at E's place types.
+# its key at E's place types. Two layouts, the first in use, as
+# well: where us is one, Qt finds its Latin letters itself.
 for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န et:﹩ mv:ެ \
-  sy/syc:ܖ cn/tib:ེ; do
+  sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
   letter=${layout#*:} layout=${layout%:*}
   keys "layout $layout"
   expect_after ctrl+e "MCGGDUDBQYRDOR"
@@ -117,5 +118,5 @@ expect_after ctrl+z "ATTACK AT DAWN"
 expect_after ctrl+d "MCGGDUDBQYRDOR"
 request_close
 expect_clean_exit
-echo "PASS: on Wayland, title and app id seen, client area 512x345, keys and clipboard work (also under ru, gr, il, ara, in, in/tam, in/ori, bd, np, la, kh, mm, et, mv, sy/syc, cn/tib, Dvorak)," \
+echo "PASS: on Wayland, title and app id seen, client area 512x345, keys and clipboard work (also under ru, gr, il, ara, in, in/tam, in/ori, bd, np, la, kh, mm, et, mv, sy/syc, cn/tib, ru,us, ru,gr, us,ru, Dvorak)," \
   "closed by the compositor with status 0"
