@@ -94,7 +94,7 @@ int LatinFallbackKey(const QKeyEvent& key, const LayoutKeys& layout) {
   const int place = UsLetterKey(key.nativeScanCode());
   if (place == 0 || IsLatinLetter(key.key())) return 0;
   // A key other than its keysym's is the one Qt found in another layout of
-  // the keymap (Dvorak's . for Russian's у beside it).
+  // the keymap (Dvorak's ; for Russian's я beside it).
   const quint32 keysym = key.nativeVirtualKey();
   if (keysym != 0 && key.key() != QXkbCommon::keysymToQtKey(keysym, Qt::NoModifier)) return 0;
   return IsLatinLayout(layout) ? 0 : place;

@@ -17,9 +17,10 @@
 // What the key gives cannot decide alone: Syriac gives ] and [ at the places
 // of Z and X, Dvorak ; and . at those of Z and E, and only Syriac's are to
 // act as the letters. So the layout in use decides too, as Qt's key mapper
-// sees it (QKeyMapper::possibleKeys, a private header of QtGui, which
-// window/CMakeLists.txt links and which ties the build to that exact Qt
-// release).
+// sees it (QKeyMapper::possibleKeys), and so does what Qt made of the key's
+// keysym (QXkbCommon::keysymToQtKey): both come from private headers of
+// QtGui, which window/CMakeLists.txt links (Qt6::GuiPrivate) and which tie
+// the build to that exact Qt release.
 #pragma once
 
 #include <QObject>
@@ -44,9 +45,9 @@ using LayoutKeys = std::function<int(quint32 xkbKeycode)>;
 [[nodiscard]] int KeyOfLayoutInUse(quint32 xkbKeycode);
 
 // Whether a layout is a Latin one: Latin letters on at least half of the US
-// letters' 26 places. xkb-data's Latin layouts have 14 or more there (Dvorak
-// 22, Colemak 25), the others none or one (Gujarati's z), bar the Tamil
-// layout that types a Tamil font's Latin-1 encoding (11).
+// letters' 26 places. xkb-data's Latin layouts (2.35, Debian 12) have 14 or
+// more there (Dvorak 22, Colemak 25), the others none or one (Gujarati's z),
+// bar the Tamil layout that types a Tamil font's Latin-1 encoding (11).
 [[nodiscard]] bool IsLatinLayout(const LayoutKeys& layout);
 
 // The Latin key a press stands for, or 0 where it stands for itself: Ctrl,
