@@ -102,6 +102,8 @@ class LatinShortcutKeysTest : public QObject {
   void usLetterKeyFollowsTheKernelsKeyNames();
   void layoutsWithLatinLettersAreLatin_data();
   void layoutsWithLatinLettersAreLatin();
+  void everyLetterPlaceActsAsItsLetter_data();
+  void everyLetterPlaceActsAsItsLetter();
   void keyActsAsTheUsKeyAtItsPlace_data();
   void keyActsAsTheUsKeyAtItsPlace();
   void stockQtStillFindsNoLatinKey_data();
@@ -170,6 +172,67 @@ void LatinShortcutKeysTest::layoutsWithLatinLettersAreLatin() {
   const Keymap keymap(layout);
   QVERIFY2(keymap.valid(), qPrintable(QStringLiteral("no keymap for %1 (xkb-data)").arg(layout)));
   QCOMPARE(IsLatinLayout(keymap.layoutKeys()), latin);
+}
+
+// Ctrl, with and without Shift, at each of the 26 places: without Latin
+// letters in the layout in use, the key Qt gives or the one the fallback
+// makes of it is the place's letter; on a Latin layout the fallback makes
+// nothing of any. The 22 layouts without Latin letters that Qt's look-up
+// missed whose places all give letters, those whose places give signs,
+// symbols, brackets or nothing, two at once, and Latin ones. `qtsOwn` names
+// the places where Qt takes another layout's Latin-1 key itself, which then
+// decides (Greek's ; at Q beside Russian).
+void LatinShortcutKeysTest::everyLetterPlaceActsAsItsLetter_data() {
+  QTest::addColumn<QString>("layouts");
+  QTest::addColumn<bool>("latin");
+  QTest::addColumn<QString>("qtsOwn");
+  const char* const letters[] = {"ru", "gr", "il", "ara", "ua", "bg", "by", "mk", "rs", "kz", "mn",
+                                 "ge", "am", "ir", "af", "pk", "th", "lk", "bt", "ma/tifinagh",
+                                 "ca/ike", "ie/ogam"};
+  for (const char* layout : letters)
+    QTest::newRow(layout) << QString::fromLatin1(layout) << false << QString();
+  const char* const signs[] = {"in",     "in/tam", "in/kan", "in/mal", "in/tel", "in/ori",
+                               "in/guj", "in/guru", "bd",    "np",     "la",     "kh",
+                               "mm",     "et",     "mv",     "sy/syc", "cn/tib"};
+  for (const char* layout : signs)
+    QTest::newRow(layout) << QString::fromLatin1(layout) << false << QString();
+  QTest::newRow("ru,us") << "ru,us" << false << QString();
+  QTest::newRow("in,us") << "in,us" << false << QString();
+  QTest::newRow("ru,gr") << "ru,gr" << false << "Q";
+  const char* const latin[] = {"us", "us,ru", "fr", "de", "tr", "us/dvorak", "us/colemak",
+                               "fr/bepo", "ca/multi-2gr", "pt/nativo-us"};
+  for (const char* layout : latin)
+    QTest::newRow(layout) << QString::fromLatin1(layout) << true << QString();
+}
+
+void LatinShortcutKeysTest::everyLetterPlaceActsAsItsLetter() {
+  QFETCH(QString, layouts);
+  QFETCH(bool, latin);
+  QFETCH(QString, qtsOwn);
+  const Keymap keymap(layouts);
+  QVERIFY2(keymap.valid(), qPrintable(QStringLiteral("no keymap for %1 (xkb-data)").arg(layouts)));
+  const LayoutKeys layout = keymap.layoutKeys();
+  for (const Qt::KeyboardModifiers modifiers :
+       {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+    for (int evdev : {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O,
+                      KEY_P, KEY_A, KEY_S, KEY_D, KEY_F, KEY_G, KEY_H, KEY_J, KEY_K,
+                      KEY_L, KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M}) {
+      const quint32 keycode = Xkb(evdev);
+      const int key = keymap.key(keycode, modifiers);
+      const QKeyEvent press(QEvent::KeyPress, key, modifiers, keycode,
+                            keymap.keysym(keycode, modifiers), 0, QString());
+      const int fallback = LatinFallbackKey(press, layout);
+      const QByteArray where =
+          QStringLiteral("%1 at %2's place, key 0x%3")
+              .arg(modifiers.testFlag(Qt::ShiftModifier) ? "Ctrl+Shift" : "Ctrl",
+                   QChar(UsLetterKey(keycode)), QString::number(key, 16))
+              .toUtf8();
+      if (latin || qtsOwn.contains(QChar(UsLetterKey(keycode))))
+        QVERIFY2(fallback == 0, where.constData());
+      else
+        QVERIFY2((fallback != 0 ? fallback : key) == UsLetterKey(keycode), where.constData());
+    }
+  }
 }
 
 // Each press, made of the layout's keymap, against the US key at its place
