@@ -2,7 +2,8 @@
 # The keyboard routes a desktop user tries, as real key events in a real X
 # server: the opening text replaced by the first key, Alt+letter chords that
 # type nothing, F10 and Alt into the File menu, the window's icon, and Ctrl
-# shortcuts under single layouts with and without Latin letters.
+# shortcuts under single layouts with and without Latin letters, and under
+# two at once.
 # Usage: keyboard_e2e.sh PROGRAM
 set -euo pipefail
 program=$1

@@ -31,7 +31,8 @@ def keymap(layouts):
     symbols = []
     for group, layout in enumerate(layouts.split(","), start=1):
         name, _, variant = layout.partition("/")
-        symbols.append((f"{name}({variant})" if variant else name) + (f":{group}" if group > 1 else ""))
+        symbol = f"{name}({variant})" if variant else name
+        symbols.append(symbol + (f":{group}" if group > 1 else ""))
     return KEYMAP % "+".join(symbols)
 # evdev key codes, and the modifiers' masks in that keymap.
 KEYS = {"ctrl": 29, "shift": 42, "space": 57}
