@@ -79,10 +79,11 @@ expect_at() {
 # type the layout's own letters. Beside the layouts whose places give letters
 # are those where they give vowel signs, viramas, symbols, brackets (Syriac's
 # ] and [ at Z and X) or nothing at all (Oriya's Z); each layout is named
-# with what its key at E's place types. Two layouts, the first in use, as
-# well: where us is one, Qt finds its Latin letters itself.
-for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န et:﹩ mv:ެ \
-  sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
+# with what its key at E's place types (nothing, for et's dead key in later
+# xkb-data). Two layouts, the first in use, as well: where us is one, Qt
+# finds its Latin letters itself.
+for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န \
+  "et:$(typed_at_e_under_et)" mv:ެ sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
   letter=${layout#*:} layout=${layout%:*}
   set_layout "${layout%/*}" "$([[ $layout == */* ]] && echo "${layout#*/}")"
   set_clipboard "attack at dawn"
@@ -97,9 +98,12 @@ for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:�
   set_clipboard "ATTACK AT DAWN"
   expect_at v v "ATTACK AT DAWNATTACK AT DAWN"
   expect_at z "ATTACK AT DAWN"
+  # The whole text is selected: the key replaces it, or leaves it where it
+  # types nothing.
   xdotool key "${place[e]}"
   shown=$(copy_at)
-  [ "$shown" = "$letter" ] || fail "$layout: the key at E's place types '$shown', not '$letter'"
+  [ "$shown" = "${letter:-ATTACK AT DAWN}" ] ||
+    fail "$layout: the key at E's place leaves '$shown', not '${letter:-ATTACK AT DAWN}'"
 done
 
 # With Latin letters, the letter decides wherever its key is, and Ctrl at the

@@ -90,10 +90,11 @@ expect_after ctrl+d "ATTACK AT DAWN"
 # layout's letters. Beside the layouts whose places give letters are those
 # where they give vowel signs, viramas, symbols, brackets (Syriac's ] and [
 # at Z and X) or nothing at all (Oriya's Z); each layout is named with what
-# its key at E's place types. Two layouts, the first in use, as
-# well: where us is one, Qt finds its Latin letters itself.
-for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န et:﹩ mv:ެ \
-  sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
+# its key at E's place types (nothing, for et's dead key in later xkb-data).
+# Two layouts, the first in use, as well: where us is one, Qt finds its Latin
+# letters itself.
+for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န \
+  "et:$(typed_at_e_under_et)" mv:ެ sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
   letter=${layout#*:} layout=${layout%:*}
   keys "layout $layout"
   expect_after ctrl+e "MCGGDUDBQYRDOR"
@@ -104,8 +105,12 @@ for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:�
   poll clipboard_is "ATTACK AT DAWNATTACK AT DAWN" ||
     fail "$layout: after the cut two pastes copy as '$(clipboard)'"
   expect_after ctrl+z "ATTACK AT DAWN"
-  expect_after "ctrl+a e" "$letter"
-  expect_after ctrl+z "ATTACK AT DAWN"
+  if [ -n "$letter" ]; then
+    expect_after "ctrl+a e" "$letter"
+    expect_after ctrl+z "ATTACK AT DAWN"
+  else
+    expect_after "ctrl+a e" "ATTACK AT DAWN"
+  fi
 done
 # Dvorak: the letter decides. Ctrl at the places of E and Z (. and ;) does
 # nothing, each seen on its own (an encryption and an undo after it would

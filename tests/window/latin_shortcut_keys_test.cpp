@@ -37,18 +37,44 @@ char* toString(const Seen& seen) {
 
 // A keymap of xkb-data's, from layouts such as "ru", "us/dvorak" or
 // "ru,us/dvorak" (evdev rules, pc105), the first one in use, as setxkbmap
-// leaves it; none from the environment.
+// leaves it; none from the environment. A layout named "a|b" is the first of
+// those names that the installed xkb-data has (its releases rename some
+// variants). `keys`, where given, are key statements in xkb's symbols syntax
+// that replace what the layouts give there.
 class Keymap {
  public:
-  explicit Keymap(const QString& layouts) {
-    QStringList names, variants;
-    for (const QString& layout : layouts.split(u',')) {
-      names << layout.section(u'/', 0, 0);
-      variants << layout.section(u'/', 1);
+  explicit Keymap(const QString& layouts, const QByteArray& keys = {}) {
+    for (const QString& names : Alternatives(layouts)) {
+      QStringList layoutNames, variants, symbols;
+      for (const QString& layout : names.split(u',')) {
+        layoutNames << layout.section(u'/', 0, 0);
+        variants << layout.section(u'/', 1);
+        // us, us(dvorak); from the second on, the group: ru:2.
+        QString symbol = layoutNames.last();
+        if (!variants.last().isEmpty()) symbol += u'(' + variants.last() + u')';
+        if (!symbols.isEmpty()) symbol += u':' + QString::number(symbols.size() + 1);
+        symbols << symbol;
+      }
+      if (keys.isEmpty()) {
+        const QByteArray name = layoutNames.join(u',').toLatin1(),
+                         variant = variants.join(u',').toLatin1();
+        const xkb_rule_names rules{"evdev", "pc105", name.constData(), variant.constData(), ""};
+        keymap.reset(xkb_keymap_new_from_names(context.get(), &rules, XKB_KEYMAP_COMPILE_NO_FLAGS));
+      } else {
+        // What the evdev rules make of those layouts on pc105, and the keys.
+        const QByteArray text = "xkb_keymap {\n"
+                                "  xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
+                                "  xkb_types { include \"complete\" };\n"
+                                "  xkb_compat { include \"complete\" };\n"
+                                "  xkb_symbols { include \"pc+" +
+                                symbols.join(u'+').toLatin1() + "+inet(evdev)\"\n    " + keys +
+                                "\n  };\n};\n";
+        keymap.reset(xkb_keymap_new_from_string(context.get(), text.constData(),
+                                                XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                XKB_KEYMAP_COMPILE_NO_FLAGS));
+      }
+      if (keymap) break;
     }
-    const QByteArray name = names.join(u',').toLatin1(), variant = variants.join(u',').toLatin1();
-    const xkb_rule_names rules{"evdev", "pc105", name.constData(), variant.constData(), ""};
-    keymap.reset(xkb_keymap_new_from_names(context.get(), &rules, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (keymap) state.reset(xkb_state_new(keymap.get()));
   }
   bool valid() const { return state != nullptr; }
@@ -69,6 +95,12 @@ class Keymap {
     return QXkbCommon::keysymToQtKey(keysym(keycode, modifiers), modifiers, held(modifiers),
                                      keycode);
   }
+  // The text of a key pressed alone, as the platforms give it.
+  QString text(quint32 keycode) const {
+    char utf8[16] = {};
+    xkb_state_key_get_utf8(held(Qt::NoModifier), keycode, utf8, sizeof utf8);
+    return QString::fromUtf8(utf8);
+  }
   // What the layout in use gives on a key alone, as Qt's key mapper has it:
   // the first key Qt's look-up offers for the key pressed alone.
   LayoutKeys layoutKeys() const {
@@ -80,6 +112,18 @@ class Keymap {
   }
 
  private:
+  // Every way of naming the layouts: "in/a|in/b,us" gives "in/a,us" and "in/b,us".
+  static QStringList Alternatives(const QString& layouts) {
+    QStringList ways{QString()};
+    for (const QString& layout : layouts.split(u',')) {
+      QStringList longer;
+      for (const QString& way : ways)
+        for (const QString& name : layout.split(u'|'))
+          longer << (way.isEmpty() ? name : way + u',' + name);
+      ways = longer;
+    }
+    return ways;
+  }
   xkb_mod_mask_t Mask(const char* name) const {
     return xkb_mod_mask_t{1} << xkb_keymap_mod_get_index(keymap.get(), name);
   }
@@ -117,7 +161,7 @@ class LatinShortcutKeysTest : public QObject {
   // A press as the platform delivers it: first to the shortcuts, then, if
   // none takes it, to the focus widget.
   static void Press(QWidget* target, int key, Qt::KeyboardModifiers modifiers, quint32 keycode,
-                    quint32 keysym);
+                    quint32 keysym, const QString& text);
 };
 
 void LatinShortcutKeysTest::usLetterKeyFollowsTheKernelsKeyNames_data() {
@@ -157,12 +201,17 @@ void LatinShortcutKeysTest::usLetterKeyFollowsTheKernelsKeyNames() {
 void LatinShortcutKeysTest::layoutsWithLatinLettersAreLatin_data() {
   QTest::addColumn<QString>("layout");
   QTest::addColumn<bool>("latin");
+  // The Latin one nearest the line in every xkb-data: Dvorak for the right
+  // hand (18).
   const char* const latin[] = {"us", "fr", "de", "tr", "us/dvorak", "us/colemak", "fr/bepo",
-                               "us/dvorak-r", "ca/multi-2gr", "vn"};
+                               "us/dvorak-r", "vn"};
   for (const char* layout : latin) QTest::newRow(layout) << QString::fromLatin1(layout) << true;
+  // The other one nearest it: the Tamil layout that types TSCII (11), named
+  // tam_tamilnet_TSCII up to xkb-data 2.35 (Debian 12), tamilnet_TSCII from
+  // 2.42 (Debian 13) on.
   const char* const other[] = {"ru", "gr", "il", "ara", "in", "in/guj", "in/tam",
-                               "in/tam_tamilnet_TSCII", "bd", "la", "et", "sy/syc", "cn/tib",
-                               "ru/phonetic_dvorak", "brai"};
+                               "in/tamilnet_TSCII|in/tam_tamilnet_TSCII", "bd", "la", "et",
+                               "sy/syc", "cn/tib", "ru/phonetic_dvorak", "brai"};
   for (const char* layout : other) QTest::newRow(layout) << QString::fromLatin1(layout) << false;
 }
 
@@ -200,7 +249,7 @@ void LatinShortcutKeysTest::everyLetterPlaceActsAsItsLetter_data() {
   QTest::newRow("in,us") << "in,us" << false << QString();
   QTest::newRow("ru,gr") << "ru,gr" << false << "Q";
   const char* const latin[] = {"us", "us,ru", "fr", "de", "tr", "us/dvorak", "us/colemak",
-                               "fr/bepo", "ca/multi-2gr", "pt/nativo-us"};
+                               "fr/bepo", "us/dvorak-r", "pt/nativo-us"};
   for (const char* layout : latin)
     QTest::newRow(layout) << QString::fromLatin1(layout) << true << QString();
 }
@@ -235,11 +284,14 @@ void LatinShortcutKeysTest::everyLetterPlaceActsAsItsLetter() {
   }
 }
 
-// Each press, made of the layout's keymap, against the US key at its place
-// on a window of its own (`us`, pressed as Qt Test does), or, where `us` is
-// 0, against no key at all.
+// Each press, made of the layout's keymap (with `keys` in place of what it
+// gives there, where given), against the US key at its place on a window of
+// its own (`us`, pressed as Qt Test does), or, where `us` is 0, against no
+// key at all. A press without Ctrl is against the same press, text and all,
+// on a window without the fallback: it types what it types with stock Qt.
 void LatinShortcutKeysTest::keyActsAsTheUsKeyAtItsPlace_data() {
   QTest::addColumn<QString>("layouts");
+  QTest::addColumn<QByteArray>("keys");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
   QTest::addColumn<int>("evdev");
   QTest::addColumn<int>("us");
@@ -297,8 +349,10 @@ void LatinShortcutKeysTest::keyActsAsTheUsKeyAtItsPlace_data() {
       {"kh Ctrl+ា selects all", "kh", KEY_A, Qt::Key_A},
       {"mm Ctrl+ေ selects all", "mm", KEY_A, Qt::Key_A},
       {"mm Ctrl+ိ decrypts", "mm", KEY_D, Qt::Key_D},
-      {"et Ctrl+﹩ encrypts", "et", KEY_E, Qt::Key_E},
-      {"et Ctrl+﹧ selects all", "et", KEY_A, Qt::Key_A},
+      // ﹩ and ﹧ in xkb-data 2.35 (Debian 12), dead keys (dead_e, dead_a)
+      // from 2.42 (Debian 13) on.
+      {"et Ctrl at E encrypts", "et", KEY_E, Qt::Key_E},
+      {"et Ctrl at A selects all", "et", KEY_A, Qt::Key_A},
       {"mv Ctrl+ެ encrypts", "mv", KEY_E, Qt::Key_E},
       {"mv Ctrl+ަ selects all", "mv", KEY_A, Qt::Key_A},
       {"mv Ctrl+× cuts", "mv", KEY_X, Qt::Key_X},
@@ -314,7 +368,7 @@ void LatinShortcutKeysTest::keyActsAsTheUsKeyAtItsPlace_data() {
       {"fr Ctrl+A at Q selects all", "fr", KEY_Q, Qt::Key_A},
       {"de Ctrl+Z at Y undoes", "de", KEY_Y, Qt::Key_Z},
       {"tr Ctrl+ı at I is Latin", "tr", KEY_I, 0},
-      {"ca/multi-2gr Ctrl+¢ at C is no copy", "ca/multi-2gr", KEY_C, 0},
+      {"us/dvorak-r Ctrl+7 at A is no select-all", "us/dvorak-r", KEY_A, 0},
       {"pt/nativo-us Ctrl+« at X is no cut", "pt/nativo-us", KEY_X, 0},
       {"ru Ctrl+Ж beside L is no letter's place", "ru", KEY_SEMICOLON, 0},
       // Qt's own pick from a Latin layout beside keeps deciding.
@@ -325,45 +379,80 @@ void LatinShortcutKeysTest::keyActsAsTheUsKeyAtItsPlace_data() {
       {"ru,us/dvorak Ctrl+У, Dvorak's ., encrypts", "ru,us/dvorak", KEY_E, Qt::Key_E},
   };
   for (const Row& row : rows)
-    QTest::newRow(row.name) << QString::fromUtf8(row.layouts) << ctrl << row.evdev << row.us;
-  QTest::newRow("ru Ctrl+Shift+Я redoes") << "ru" << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
-  QTest::newRow("bd Ctrl+Shift+ঃ redoes") << "bd" << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
-  QTest::newRow("la Ctrl+Shift+₭ redoes") << "la" << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
+    QTest::newRow(row.name) << QString::fromUtf8(row.layouts) << QByteArray() << ctrl
+                            << row.evdev << row.us;
+  QTest::newRow("ru Ctrl+Shift+Я redoes")
+      << "ru" << QByteArray() << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
+  QTest::newRow("bd Ctrl+Shift+ঃ redoes")
+      << "bd" << QByteArray() << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
+  QTest::newRow("la Ctrl+Shift+₭ redoes")
+      << "la" << QByteArray() << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
   QTest::newRow("sy/syc Ctrl+Shift+ܲ redoes")
-      << "sy/syc" << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
+      << "sy/syc" << QByteArray() << (ctrl | shift) << KEY_Z << int(Qt::Key_Z);
   QTest::newRow("ru Ctrl+Alt+У is no shortcut")
-      << "ru" << (ctrl | Qt::AltModifier) << KEY_E << 0;
+      << "ru" << QByteArray() << (ctrl | Qt::AltModifier) << KEY_E << 0;
   QTest::newRow("in Ctrl+Alt+ा is no shortcut")
-      << "in" << (ctrl | Qt::AltModifier) << KEY_E << 0;
+      << "in" << QByteArray() << (ctrl | Qt::AltModifier) << KEY_E << 0;
+  // Dead keys at letters' places, as et has from xkb-data 2.42 on, made here
+  // so that every xkb-data has them: Ctrl acts as the letter where the layout
+  // has no Latin letters, and as nothing on a Latin one.
+  const QByteArray deadE = "key <AD03> { [ dead_e, dead_E ] };";
+  const QByteArray deadA = "key <AC01> { [ dead_a, dead_A ] };";
+  QTest::newRow("ru, dead_e at E: Ctrl encrypts") << "ru" << deadE << ctrl << KEY_E << int(Qt::Key_E);
+  QTest::newRow("in, dead_a at A: Ctrl selects all")
+      << "in" << deadA << ctrl << KEY_A << int(Qt::Key_A);
+  QTest::newRow("bd, dead_caron at Z: Ctrl+Shift redoes")
+      << "bd" << QByteArray("key <AB01> { [ dead_abovedot, dead_caron ] };") << (ctrl | shift)
+      << KEY_Z << int(Qt::Key_Z);
+  QTest::newRow("us, dead_e at E: Ctrl does nothing") << "us" << deadE << ctrl << KEY_E << 0;
+  // The keys alone, Ctrl's letters among them, type what they type.
+  const Qt::KeyboardModifiers alone = Qt::NoModifier;
+  const std::pair<const char*, int> keysAlone[] = {
+      {"ru", KEY_E},  {"in", KEY_E},     {"in", KEY_D},     {"et", KEY_E},
+      {"et", KEY_Q},  {"mv", KEY_X},     {"sy/syc", KEY_Z}, {"in/ori", KEY_Z},
+      {"us", KEY_E},  {"us/dvorak", KEY_E}};
+  for (const auto& [layout, evdev] : keysAlone)
+    QTest::addRow("%s alone at %c's place", layout, char(UsLetterKey(Xkb(evdev))))
+        << QString::fromLatin1(layout) << QByteArray() << alone << evdev << 0;
+  QTest::newRow("ru, dead_e alone at E's place") << "ru" << deadE << alone << KEY_E << 0;
 }
 
 void LatinShortcutKeysTest::keyActsAsTheUsKeyAtItsPlace() {
   QFETCH(QString, layouts);
+  QFETCH(QByteArray, keys);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(int, evdev);
   QFETCH(int, us);
-  const Keymap keymap(layouts);
+  const Keymap keymap(layouts, keys);
   QVERIFY2(keymap.valid(), qPrintable(QStringLiteral("no keymap for %1 (xkb-data)").arg(layouts)));
+  const quint32 keycode = Xkb(evdev);
+  const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+  // The platforms' text for a key alone; Ctrl's presses carry none here.
+  const QString text = ctrl ? QString() : keymap.text(keycode);
+  const auto pressOn = [&](QWidget* box) {
+    Press(box, keymap.key(keycode, modifiers), modifiers, keycode,
+          keymap.keysym(keycode, modifiers), text);
+  };
 
   Seen expected;
   {
     const std::unique_ptr<Form1> form = Prepared();
     QVERIFY(form);
+    auto* box = form->findChild<QPlainTextEdit*>("txtnote");
     // Redo needs an undo before it.
-    if (modifiers.testFlag(Qt::ShiftModifier))
-      QTest::keyClick(form->findChild<QPlainTextEdit*>("txtnote"), Qt::Key_Z, Qt::ControlModifier);
-    if (us != 0)
-      QTest::keyClick(form->findChild<QPlainTextEdit*>("txtnote"), static_cast<Qt::Key>(us),
-                      modifiers);
+    if (modifiers.testFlag(Qt::ShiftModifier)) QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    if (!ctrl)
+      pressOn(box);
+    else if (us != 0)
+      QTest::keyClick(box, static_cast<Qt::Key>(us), modifiers);
     expected = SeenIn(*form);
   }
   const std::unique_ptr<Form1> form = Prepared();
   QVERIFY(form);
-  const LatinShortcutKeys keys(nullptr, keymap.layoutKeys());
+  const LatinShortcutKeys fallback(nullptr, keymap.layoutKeys());
   auto* box = form->findChild<QPlainTextEdit*>("txtnote");
   if (modifiers.testFlag(Qt::ShiftModifier)) QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-  const quint32 keycode = Xkb(evdev);
-  Press(box, keymap.key(keycode, modifiers), modifiers, keycode, keymap.keysym(keycode, modifiers));
+  pressOn(box);
   QCOMPARE(SeenIn(*form), expected);
 }
 
@@ -391,11 +480,11 @@ Seen LatinShortcutKeysTest::SeenIn(const Form1& form) {
 }
 
 void LatinShortcutKeysTest::Press(QWidget* target, int key, Qt::KeyboardModifiers modifiers,
-                                  quint32 keycode, quint32 keysym) {
-  if (qt_sendShortcutOverrideEvent(target, 0, key, modifiers)) return;
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, keycode, keysym, 0, QString());
+                                  quint32 keycode, quint32 keysym, const QString& text) {
+  if (qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text)) return;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, keycode, keysym, 0, text);
   QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, keycode, keysym, 0, QString());
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, keycode, keysym, 0, text);
   QApplication::sendEvent(target, &release);
 }
 
@@ -422,7 +511,7 @@ void LatinShortcutKeysTest::stockQtStillFindsNoLatinKey_data() {
       {"il, Latin-less: ק at E", "il", KEY_E, false},
       {"ara, Latin-less: ث at E", "ara", KEY_E, false},
       {"in, Latin-less: ा at E", "in", KEY_E, false},
-      {"et, Latin-less: ﹩ at E", "et", KEY_E, false},
+      {"et, Latin-less: ﹩ or dead_e at E", "et", KEY_E, false},
       {"sy/syc, Latin-less: ] at Z", "sy/syc", KEY_Z, false},
       {"sy/syc, Latin-less: [ at X", "sy/syc", KEY_X, false},
       // What the look-up finds where it can, so that the rows above can fail.
