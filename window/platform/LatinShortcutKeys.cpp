@@ -1,5 +1,5 @@
 // Mends Qt's X11 and Wayland look-up of a Ctrl press's Latin key, which skips
-// the layout in use (Qt 6.4, not reported; no version gate): see
+// the layout in use (Qt 6.4, 6.8, 6.11, not reported; no version gate): see
 // LatinShortcutKeys.h.
 #include "window/platform/LatinShortcutKeys.h"
 

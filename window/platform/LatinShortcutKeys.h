@@ -6,10 +6,10 @@
 // (QXkbCommon::lookupLatinKeysym skips the layout in use). With one Russian,
 // Greek, Hebrew, Arabic, Devanagari, Tamil, Bengali, Lao, Khmer, Ethiopic,
 // Syriac or Tibetan layout and no other, the key keeps what it gives there
-// (a letter, a vowel sign, a virama, a symbol, a bracket): no shortcut and
-// none of the text box's standard keys match it, so Ctrl+E, Ctrl+D, Ctrl+A,
-// C, V, X and Z do nothing. Seen on Qt 6.4 (Debian 12); the look-up is the
-// same in qtbase's later sources (not reported). No version gate.
+// (a letter, a vowel sign, a virama, a symbol, a bracket, a dead key): no
+// shortcut and none of the text box's standard keys match it, so Ctrl+E,
+// Ctrl+D, Ctrl+A, C, V, X and Z do nothing. Seen on Qt 6.4 (Debian 12), 6.8
+// (Debian 13) and 6.11 (Debian testing) (not reported). No version gate.
 // latin_shortcut_keys_test's stockQtStillFindsNoLatinKey shows Qt's look-up
 // on the Qt it runs on; e2e.keyboard and e2e.wayland press the keys under
 // such layouts.
@@ -45,16 +45,18 @@ using LayoutKeys = std::function<int(quint32 xkbKeycode)>;
 [[nodiscard]] int KeyOfLayoutInUse(quint32 xkbKeycode);
 
 // Whether a layout is a Latin one: Latin letters on at least half of the US
-// letters' 26 places. xkb-data's Latin layouts (2.35, Debian 12) have 14 or
-// more there (Dvorak 22, Colemak 25), the others none or one (Gujarati's z),
-// bar the Tamil layout that types a Tamil font's Latin-1 encoding (11).
+// letters' 26 places. xkb-data's Latin layouts have 14 or more there in 2.35
+// (Debian 12), 18 or more in 2.42 (Debian 13) and 2.48 (Dvorak 22, Colemak
+// 25), the others none or one (Gujarati's z), bar the Tamil layouts that type
+// a Tamil font's Latin-1 encoding: TSCII (11) and TAB (19, so counted Latin:
+// Qt's keys decide there).
 [[nodiscard]] bool IsLatinLayout(const LayoutKeys& layout);
 
 // The Latin key a press stands for, or 0 where it stands for itself: Ctrl,
 // with or without Shift and nothing else, on a key whose place is a letter's
 // on the US layout and that gives no Latin letter (a letter of another
-// script, a vowel sign, a virama, a digit, a symbol, nothing), on a layout
-// that is no Latin one. A letter that Qt gives in Latin (Turkish ı), a key
+// script, a vowel sign, a virama, a digit, a symbol, a dead key, nothing), on
+// a layout that is no Latin one. A letter that Qt gives in Latin (Turkish ı), a key
 // that Qt found in a second layout (QKeyEvent::key() not its keysym's,
 // nativeVirtualKey()) and every key of a Latin layout (French, German,
 // Dvorak's punctuation at the places of Q, W, E and Z) keep deciding.
