@@ -46,12 +46,14 @@ QString Repeated(const QString& piece, qsizetype length) {
 int Darkness(QRgb pixel) { return 255 - qGray(pixel); }
 
 // A character as the box draws it: its offset (the texts here have no
-// characters beyond U+FFFF, so offsets are positions), its glyphs, and the
-// pixels they cover in the viewport (empty for none).
+// characters beyond U+FFFF, so offsets are positions), its glyphs, the
+// pixels they cover in the viewport (empty for none), and every row its
+// line touches.
 struct Character {
   int offset;
   QString glyphs;
   QRect ink;
+  QRect line;
 };
 
 // A line of the box's document and where its paragraph's layout has its
@@ -153,7 +155,10 @@ QList<Character> CharactersAsDrawn(QPlainTextEdit* box, const QImage& drawn) {
           if (Darkness(row[x]) > Darkness(sum[x])) sum[x] = row[x];
         }
       }
-      characters.append({line.block.position() + i, glyphs, covered});
+      const QRect rows = QRectF(0, line.origin.y() + line.line.y(), drawn.width(),
+                                line.line.height())
+                             .toAlignedRect();
+      characters.append({line.block.position() + i, glyphs, covered, rows});
     }
   }
   int missed = 0;
@@ -317,9 +322,9 @@ void AccessibleTextGeometryTest::addRows() {
 
 void AccessibleTextGeometryTest::extentsHoldTheInk_data() { addRows(); }
 
-// Every pixel a character's glyphs cover lies in its extents, and no
-// character's extents hold all the ink of another that shares neither its
-// glyphs nor its grapheme.
+// Every pixel a character's glyphs cover lies in its extents, which reach
+// no row beyond its line's and its ink's, and no character's extents hold
+// all the ink of another that shares neither its glyphs nor its grapheme.
 void AccessibleTextGeometryTest::extentsHoldTheInk() {
   QFETCH(QString, text);
   QFETCH(double, scrolled);
@@ -346,6 +351,14 @@ void AccessibleTextGeometryTest::extentsHoldTheInk() {
       faults += QStringLiteral("character %1 (%2): ink %3, extents %4")
                     .arg(c.offset)
                     .arg(text.mid(c.offset, 1), Shown(c.ink), Shown(reported));
+    }
+    // The box takes a glyph's ink from its outline's box, which may reach a
+    // row past the pixels drawn.
+    const QRect rows = c.line.united(c.ink).adjusted(0, -1, 0, 1);
+    if (reported.top() < rows.top() || reported.bottom() > rows.bottom()) {
+      faults += QStringLiteral("character %1 (%2): extents %3 beyond its line's rows and ink %4")
+                    .arg(c.offset)
+                    .arg(text.mid(c.offset, 1), Shown(reported), Shown(rows));
     }
     for (const Character& other : characters) {
       // Of a character the view's edge cuts, not all the ink is seen.

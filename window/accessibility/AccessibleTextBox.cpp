@@ -394,6 +394,36 @@ DrawnLine LineBeside(const QPlainTextEdit* box, const DrawnLine& drawn, int step
   return LineAt(box, beside.position() + layout->lineAt(layout->lineCount() - 1).textStart());
 }
 
+// The rows of the view the line's rooms take: its top and bottom rounded,
+// so that lines scrolled by a fraction of a pixel share no row.
+std::pair<int, int> RowsOf(const DrawnLine& drawn) {
+  const qreal top = drawn.origin.y() + drawn.line.y();
+  return {qRound(top), qRound(top + drawn.line.height()) - 1};
+}
+
+// The line whose rows hold the row y, walked to from the line of the
+// position the box's hit test gives for a point in that row; the nearer
+// line above where y lies between paragraphs. The hit test goes by the
+// lines' exact tops, the rows by rounded ones: where a line's top lies less
+// than half a pixel below a row, that row is the line's, and to the hit test
+// the line above's. And for a point past the start of a right-to-left line,
+// right of the caret before its first character, the hit test gives the
+// position before the line, the last of the line above (QTextLine::
+// xToCursor, seen on Qt 6.4.2, 6.8.2 and 6.11.2). Together they put the
+// point two lines up.
+DrawnLine LineOfRow(const QPlainTextEdit* box, DrawnLine drawn, int y) {
+  for (;;) {
+    const auto [top, bottom] = RowsOf(drawn);
+    if (y >= top && y <= bottom) return drawn;
+    const int step = y < top ? -1 : 1;
+    const DrawnLine beside = LineBeside(box, drawn, step);
+    if (!beside.line.isValid()) return drawn;
+    const auto [besideTop, besideBottom] = RowsOf(beside);
+    if (step < 0 ? y > besideBottom : y < besideTop) return step < 0 ? beside : drawn;
+    drawn = beside;
+  }
+}
+
 // Where the characters from `from` to `from + length` (code units within
 // the paragraph) are drawn in the line, in viewport pixels: `room` is the
 // line's height over their stretch of the line, which the rooms of the
@@ -448,13 +478,15 @@ Drawn DrawnAt(const DrawnLine& drawn, int from, int length) {
     room = QRectF(std::min(before, after), line.y(), std::max(std::abs(after - before), 1.0),
                   line.height());
   }
-  // The room's top and bottom rounded, so that lines scrolled by a fraction
-  // of a pixel share no row; its sides and the ink reach every pixel they
-  // touch.
-  const QRectF placed = room.translated(drawn.origin);
-  QRect roomRect = placed.toAlignedRect();
-  roomRect.setTop(qRound(placed.top()));
-  roomRect.setBottom(qRound(placed.bottom()) - 1);
+  // The room takes the line's rows; its sides and the ink reach every pixel
+  // they touch. Characters without glyphs have no ink: the empty rectangle,
+  // moved by a fraction of a pixel, would align to a pixel of the layout's
+  // origin.
+  QRect roomRect = room.translated(drawn.origin).toAlignedRect();
+  const auto [top, bottom] = RowsOf(drawn);
+  roomRect.setTop(top);
+  roomRect.setBottom(bottom);
+  if (ink.isEmpty()) return {roomRect, roomRect};
   return {roomRect, roomRect.united(ink.translated(drawn.origin).toAlignedRect())};
 }
 
@@ -494,13 +526,15 @@ QRect AccessibleTextBox::characterRect(int offset) const {
 
 // The character whose rectangle, as characterRect() gives it, holds the
 // point: the one whose room holds it, else one whose ink reaches there, in
-// the line under the point or, for ink, the lines beside it; -1 where none.
+// the line whose rows hold the point or, for ink, the lines beside it; -1
+// where none.
 int AccessibleTextBox::offsetAtPoint(const QPoint& point) const {
   const QPlainTextEdit* box = edit();
   const QPoint inside = box->viewport()->mapFromGlobal(point);
   if (!box->viewport()->rect().contains(inside)) return -1;
-  const DrawnLine under = LineAt(box, box->cursorForPosition(inside).position());
+  DrawnLine under = LineAt(box, box->cursorForPosition(inside).position());
   if (!under.line.isValid()) return -1;
+  under = LineOfRow(box, under, inside.y());
   int found = -1;
   ForEachCharacter(under, offsets(), [&](int offset, const Drawn& drawn) {
     if (drawn.room.contains(inside)) {
