@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 class BoxLayout;
 class QTimer;
@@ -19,6 +20,10 @@ class QTimer;
 // holds: under NoWrap no line wraps, whatever the paragraph. The box keeps in
 // each paragraph's user state (QTextBlock::userState()) what it found of its
 // runs; nothing else may set it.
+//
+// All of this holds for the box's own document. Given another with
+// setDocument(), the box acts as a stock QPlainTextEdit, and counts that
+// document's text afresh for countedLength().
 //
 // While the caret is in a paragraph beyond the limit and the box has the
 // focus, the caret stays on instead of blinking: the box sets the
@@ -54,8 +59,13 @@ class TextBox : public QPlainTextEdit {
   void settleCaretParagraph();
   void dropKeptParagraph();
   void setCaretBlinking(bool blinking);
+  // The layout of the box's own document while the box shows it, or null.
+  [[nodiscard]] BoxLayout* shownLayout() const;
 
-  BoxLayout* const boxLayout;
+  // Gone with the document that owns it, which a caller may delete once it
+  // has given the box another.
+  const int limit;
+  const QPointer<BoxLayout> boxLayout;
   QTimer* const layoutKeepTimer;
   // The flash time the box replaced with 0, while the caret is held on.
   int replacedFlashTime = -1;

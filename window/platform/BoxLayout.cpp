@@ -55,10 +55,19 @@ bool BoxLayout::beyondLimit(const QTextBlock& paragraph) const {
 }
 
 void BoxLayout::keep(const QTextBlock& paragraph) {
-  kept = paragraph.isValid() ? QTextCursor(paragraph) : QTextCursor();
+  keptAt = paragraph.isValid() && paragraph.document() == document() ? paragraph.position() : -1;
 }
 
-QTextBlock BoxLayout::keptParagraph() const { return kept.isNull() ? QTextBlock() : kept.block(); }
+QTextBlock BoxLayout::keptParagraph() const {
+  return keptAt < 0 ? QTextBlock() : document()->findBlock(keptAt);
+}
+
+// As QTextCursor moves a position: text removed around it takes it to the
+// start of the removal, and text added at it or before pushes it on.
+void BoxLayout::followKept(int from, int charsRemoved, int charsAdded) {
+  if (keptAt < 0 || from > keptAt) return;
+  keptAt = from + charsRemoved <= keptAt ? keptAt + charsAdded - charsRemoved : from;
+}
 
 // Const in Qt's interface, and yet the way to a paragraph's first layout: Qt's
 // own lays it out from here through a const_cast, as this one does.
@@ -104,7 +113,7 @@ void BoxLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
 }
 
 bool BoxLayout::keepsShapes(const QTextBlock& block) const {
-  return withinLimit() || (!kept.isNull() && kept.block() == block);
+  return withinLimit() || (keptAt >= 0 && keptParagraph() == block);
 }
 
 // Lays `block` out in its own wrap mode, through the document's default
@@ -188,8 +197,8 @@ BoxLayout::Runs BoxLayout::runsAround(const QTextBlock& paragraph, int from, int
 // the added text can hold one; otherwise the whole text is counted again, a
 // cost only texts with a U+2028 pay.
 void BoxLayout::contentsChange(int from, int charsRemoved, int charsAdded) {
-  Q_UNUSED(charsRemoved);
   editReported = true;
+  followKept(from, charsRemoved, charsAdded);
   noteRuns(from, charsAdded);
   QTextDocument* doc = document();
   const int end = doc->characterCount() - 1;
@@ -207,8 +216,9 @@ void BoxLayout::contentsChange(int from, int charsRemoved, int charsAdded) {
 
 // Through the box's own setter, so that wordWrapMode() tells the mode in
 // use; a mode set by another is put back.
+// A document the box no longer shows leaves the box's mode alone.
 void BoxLayout::applyWrapMode() {
-  if (box->wordWrapMode() == BoxWrap) return;
+  if (box->document() != document() || box->wordWrapMode() == BoxWrap) return;
   switchingWrapMode = true;
   box->setWordWrapMode(BoxWrap);
   switchingWrapMode = false;

@@ -21,7 +21,6 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextCursor>
 
 class QPlainTextEdit;
 
@@ -41,8 +40,8 @@ class BoxLayout : public QPlainTextDocumentLayout {
   [[nodiscard]] bool beyondLimit(const QTextBlock& paragraph) const;
 
   // The paragraph beyond the limit that keeps its shapes for now, or none
-  // (an invalid block). It keeps them from its next layout on; the caller
-  // turns the cache of its present one on and off.
+  // (an invalid block, or one of another document). It keeps them from its
+  // next layout on; the caller turns the cache of its present one on and off.
   void keep(const QTextBlock& paragraph);
   [[nodiscard]] QTextBlock keptParagraph() const;
 
@@ -64,6 +63,7 @@ class BoxLayout : public QPlainTextDocumentLayout {
   void noteRuns(int from, int charsAdded);
   static Runs runsAround(const QTextBlock& paragraph, int from, int to);
   void contentsChange(int from, int charsRemoved, int charsAdded);
+  void followKept(int from, int charsRemoved, int charsAdded);
   void applyWrapMode();
 
   QPlainTextEdit* const box;
@@ -74,7 +74,11 @@ class BoxLayout : public QPlainTextDocumentLayout {
   bool switchingWrapMode = false;
   bool wholeDocumentChanged = false;
   bool settingOption = false;
-  // Inside the kept paragraph, or null. A cursor follows its paragraph through
-  // edits; a block would not.
-  QTextCursor kept;
+  // Inside the kept paragraph, or -1: a position, moved through each edit as
+  // a cursor would be (a block would not follow its paragraph). Not a
+  // QTextCursor: QTextDocument::clear() holds the document's cursors aside
+  // while it sends the signals that reach keep(), and puts them back after,
+  // a cursor freed meanwhile included (Qt 6.4, and Qt's current sources);
+  // text_box_kept_paragraph_test shows it.
+  int keptAt = -1;
 };
