@@ -16,8 +16,12 @@ class QTimer;
 // QTextOption::WrapAtWordBoundaryOrAnywhere, and a paragraph's layout's text
 // option says how that paragraph wraps, QTextOption::WrapAnywhere for one with
 // a run too long. A call of setWordWrapMode() is refused: the box puts its own
-// mode back before the call returns. The line wrap mode is the caller's and
-// holds: under NoWrap no line wraps, whatever the paragraph. The box keeps in
+// mode back before the call returns, except under the line wrap mode NoWrap,
+// where QPlainTextEdit keeps the mode asked without passing it on to the
+// document (Qt 6.4): wordWrapMode() then gives the mode asked, and the box
+// puts its own back when a line wrap mode that wraps is set. The line wrap
+// mode is the caller's and holds: under NoWrap no line wraps, whatever the
+// paragraph. The box keeps in
 // each paragraph's user state (QTextBlock::userState()) what it found of its
 // runs; nothing else may set it.
 //

@@ -125,6 +125,7 @@ class TextBoxTest : public QObject {
   void editsMoveOnlyTheirParagraphAcrossTheBound();
   void wordWrapModeIsTheBoxsOwn_data();
   void wordWrapModeIsTheBoxsOwn();
+  void wordWrapModeAskedUnderNoWrapIsPutBackWhenLinesWrap();
   void noWrapHoldsBeyondTheLimit();
   void laysOutInTheFontItInherits();
   void caretBlinksOnlyOutsideAParagraphBeyondTheLimit();
@@ -413,6 +414,28 @@ void TextBoxTest::wordWrapModeIsTheBoxsOwn() {
            HasRunLongerThan(text, Bound) ? QStringLiteral("a") : QStringLiteral("w"));
 }
 
+// Under NoWrap QPlainTextEdit keeps a word wrap mode asked without handing it
+// to the document, and the box hears nothing of it: wordWrapMode() gives it
+// while no line wraps, and the box's own mode is back as soon as lines wrap.
+void TextBoxTest::wordWrapModeAskedUnderNoWrapIsPutBackWhenLinesWrap() {
+  const auto box = shownBox(Words(3 * Limit));
+  QVERIFY(box);
+  box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  static_cast<QPlainTextEdit*>(box.get())->setWordWrapMode(QTextOption::WrapAnywhere);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(), QTextOption::NoWrap);
+  box->viewport()->repaint();
+  QCOMPARE(box->document()->firstBlock().layout()->lineCount(), 1);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(),
+           QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QCOMPARE(WrapModes(*box), QStringLiteral("w"));
+  const QTextBlock paragraph = box->document()->firstBlock();
+  QVERIFY(paragraph.layout()->lineCount() > 1);
+  QCOMPARE(BrokenWords(paragraph), 0);
+}
+
 // Under NoWrap a paragraph beyond the limit stays one line, through edits that
 // cross the limit both ways.
 void TextBoxTest::noWrapHoldsBeyondTheLimit() {
@@ -474,7 +497,13 @@ void TextBoxTest::caretBlinksOnlyOutsideAParagraphBeyondTheLimit() {
   QCoreApplication::sendPostedEvents();
   box->viewport()->repaint();
   counter.paints = 0;
-  QTest::qWait(5 * FlashTime);
+  // A timer of the blink's half period stands for the blink: once it has
+  // fired ten times, a blinking caret would have been painted as often.
+  int halfPeriods = 0;
+  QTimer witness;
+  connect(&witness, &QTimer::timeout, [&halfPeriods] { ++halfPeriods; });
+  witness.start(FlashTime / 2);
+  QTRY_VERIFY_WITH_TIMEOUT(halfPeriods >= 10 || counter.paints > 0, 5000);
   QCOMPARE(counter.paints, 0);
 
   box->moveCursor(QTextCursor::Start);

@@ -26,8 +26,8 @@ class QPlainTextEdit;
 
 class BoxLayout : public QPlainTextDocumentLayout {
  public:
-  // The only mode `box`'s wordWrapMode() gives: the layout puts it back
-  // whenever another is set.
+  // The only mode `box`'s wordWrapMode() gives while its lines wrap: the
+  // layout puts it back whenever another reaches the document.
   static constexpr auto BoxWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 
   BoxLayout(QTextDocument* document, QPlainTextEdit* box, int limit);
