@@ -4,6 +4,7 @@
 // scanner is there for, on the Qt the test runs on.
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
+#include <QRandomGenerator>
 #include <QTextLayout>
 #include <QtTest>
 #include <algorithm>
@@ -49,6 +50,47 @@ double WordWrapMilliseconds(const QString& text) {
   return ThreadMilliseconds() - start;
 }
 
+// The pieces between the places where a line may break, each run between
+// breaking spaces handed to the boundary finder whole.
+std::vector<UnbreakableSpan> WholeRunPieces(QStringView text) {
+  std::vector<UnbreakableSpan> pieces;
+  qsizetype start = 0;
+  for (qsizetype at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && !IsBreakingSpace(text[at])) continue;
+    const QStringView run = text.sliced(start, at - start);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, run);
+    qsizetype open = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0 && next < run.size();
+         next = finder.toNextBoundary()) {
+      const auto hangul = [](QChar c) {
+        return c.script() == QChar::Script_Hangul;
+      };
+      if (hangul(run[next - 1]) || hangul(run[next])) continue;
+      pieces.push_back({start + open, start + next});
+      open = next;
+    }
+    if (run.size() > open) pieces.push_back({start + open, at});
+    start = at + 1;
+  }
+  return pieces;
+}
+
+// Characters of a script drawn at random, words of the script's own among
+// them, with no space.
+QString Mixed(QStringView alphabet, QStringView words, qsizetype length, quint32 seed) {
+  QRandomGenerator random(seed);
+  QString text;
+  while (text.size() < length) {
+    if (random.bounded(3) == 0) {
+      text += alphabet[random.bounded(static_cast<int>(alphabet.size()))];
+    } else {
+      const qsizetype start = random.bounded(static_cast<int>(words.size() - 8));
+      text += words.sliced(start, 1 + random.bounded(7));
+    }
+  }
+  return text.left(length);
+}
+
 }  // namespace
 
 class UnbreakableRunsTest : public QObject {
@@ -59,6 +101,8 @@ class UnbreakableRunsTest : public QObject {
   void findsRunsLongerThanTheBound();
   void layoutBreaksWhereTheScannerSays_data();
   void layoutBreaksWhereTheScannerSays();
+  void piecesFindTheBreaksOfTheWholeRun_data();
+  void piecesFindTheBreaksOfTheWholeRun();
   void stockLayoutStillSearchesARunToItsEnd();
 };
 
@@ -134,6 +178,34 @@ void UnbreakableRunsTest::layoutBreaksWhereTheScannerSays() {
   layout.endLayout();
   QCOMPARE(line.textLength() > 3, breaks);
   QCOMPARE(HasRunLongerThan(word, word.size() - 1), !breaks);
+}
+
+void UnbreakableRunsTest::piecesFindTheBreaksOfTheWholeRun_data() {
+  QTest::addColumn<QString>("text");
+  const QString thai = QStringLiteral(
+      "ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัวและมีประวัติศาสตร์ยาวนานคนไทยใช้ภาษานี้ในการสื่อสารทุกวัน");
+  QString thaiLetters;
+  for (char16_t c = 0x0E01; c <= 0x0E5B; ++c) thaiLetters += QChar(c);
+  QTest::newRow("Thai words") << thai.repeated(200);
+  QTest::newRow("Thai, words and letters at random") << Mixed(thaiLetters, thai, 20000, 7);
+  QTest::newRow("Thai among Latin, spaces and digits")
+      << Mixed(QStringLiteral("ab 12-"), thai, 20000, 11);
+  QTest::newRow("Khmer") << QStringLiteral("ភាសាខ្មែរជាភាសាផ្លូវការ").repeated(700);
+  QTest::newRow("Myanmar") << QStringLiteral("မြန်မာဘာသာစကား").repeated(1000);
+  QTest::newRow("Japanese") << QStringLiteral("日本語の文章は単語の間に空白を置かずに書かれる。").repeated(600);
+  QTest::newRow("Korean") << QStringLiteral("한국어 문장은한국어").repeated(1500);
+  QTest::newRow("hyphens and digits") << QStringLiteral("ab-12-cd3f-").repeated(1500);
+  QTest::newRow("pairs beyond U+FFFF")
+      << (QStringLiteral("\U0001D400\U0001F600") + thai.left(9)).repeated(1000);
+}
+
+// The scanner hands the finder pieces of a run with some context; with a
+// bound of 0 every piece between two breaks is a span it gives, which are
+// those of the run handed whole. Each text is cut at every place a piece of
+// the scanner may end.
+void UnbreakableRunsTest::piecesFindTheBreaksOfTheWholeRun() {
+  QFETCH(QString, text);
+  QCOMPARE(LongUnbreakableSpans(text, true, true, 0), WholeRunPieces(text));
 }
 
 // Qt's layout at word boundaries, for every line it breaks inside a run with

@@ -21,6 +21,9 @@
 
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <vector>
+
+#include "window/platform/UnbreakableRuns.h"
 
 class QPlainTextEdit;
 
@@ -59,9 +62,11 @@ class BoxLayout : public QPlainTextDocumentLayout {
   template <typename LayOut>
   auto withWrapOf(const QTextBlock& block, LayOut layOut) -> decltype(layOut());
   void setDefaultWrap(QTextOption::WrapMode wrap);
+  class LongSpans;
   [[nodiscard]] bool holdsLongRun(const QTextBlock& block);
-  void noteRuns(int from, int charsAdded);
-  static Runs runsAround(const QTextBlock& paragraph, int from, int to);
+  static void noteSpans(QTextBlock paragraph, std::vector<UnbreakableSpan> spans);
+  void noteRuns(int from, int charsRemoved, int charsAdded);
+  static void spansAround(const QTextBlock& paragraph, int at, int charsRemoved, int charsAdded);
   void contentsChange(int from, int charsRemoved, int charsAdded);
   void followKept(int from, int charsRemoved, int charsAdded);
   void applyWrapMode();
