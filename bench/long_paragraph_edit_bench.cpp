@@ -3,6 +3,8 @@
 // the caret's blink off: the time from the key or command to the repainted
 // view, the least of a few rounds, for
 // - a typed key, Backspace, and undo of a typed key, the caret mid-paragraph;
+// - Return there, which cuts the paragraph in two, and Backspace after it,
+//   which joins them again;
 // - a paste of a short phrase there;
 // - a paste of the whole text into the emptied box.
 // Texts: Thai without spaces (its words found by the line breaker's
@@ -80,7 +82,8 @@ void CaretToMiddle(QPlainTextEdit& box) {
 }
 
 struct Costs {
-  double key = 1e300, backspace = 1e300, undo = 1e300, phrase = 1e300, whole = 1e300;
+  double key = 1e300, backspace = 1e300, undo = 1e300, split = 1e300, join = 1e300,
+         phrase = 1e300, whole = 1e300;
 };
 
 Costs Measure(QPlainTextEdit& box, const QString& text, const QString& phrase, int rounds) {
@@ -95,6 +98,8 @@ Costs Measure(QPlainTextEdit& box, const QString& text, const QString& phrase, i
     QTest::keyClick(&box, Qt::Key_A);
     Settle(box);
     keep(least.undo, Time(box, [&] { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); }));
+    keep(least.split, Time(box, [&] { QTest::keyClick(&box, Qt::Key_Return); }));
+    keep(least.join, Time(box, [&] { QTest::keyClick(&box, Qt::Key_Backspace); }));
     QGuiApplication::clipboard()->setText(phrase);
     keep(least.phrase, Time(box, [&] { box.paste(); }));
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
@@ -113,9 +118,10 @@ Costs Measure(QPlainTextEdit& box, const QString& text, const QString& phrase, i
 
 void Print(const char* name, const Costs& costs) {
   std::printf(
-      "    %-10s key %8.1f ms  Backspace %8.1f ms  undo %8.1f ms  paste of a phrase %8.1f ms  "
-      "paste of it all %8.1f ms\n",
-      name, costs.key, costs.backspace, costs.undo, costs.phrase, costs.whole);
+      "    %-10s key %7.1f ms  Backspace %7.1f ms  undo %7.1f ms  Return %7.1f ms  joined "
+      "%7.1f ms  paste of a phrase %7.1f ms  of it all %7.1f ms\n",
+      name, costs.key, costs.backspace, costs.undo, costs.split, costs.join, costs.phrase,
+      costs.whole);
 }
 
 }  // namespace
@@ -146,10 +152,11 @@ int main(int argc, char* argv[]) {
       Print("stock box", stockCosts);
       Print("text box", boxCosts);
       std::printf(
-          "    ratio      key %8.2f     Backspace %8.2f     undo %8.2f     paste of a phrase "
-          "%8.2f     paste of it all %8.2f\n",
+          "    ratio      key %7.2f     Backspace %7.2f     undo %7.2f     Return %7.2f     "
+          "joined %7.2f     paste of a phrase %7.2f     of it all %7.2f\n",
           boxCosts.key / stockCosts.key, boxCosts.backspace / stockCosts.backspace,
-          boxCosts.undo / stockCosts.undo, boxCosts.phrase / stockCosts.phrase,
+          boxCosts.undo / stockCosts.undo, boxCosts.split / stockCosts.split,
+          boxCosts.join / stockCosts.join, boxCosts.phrase / stockCosts.phrase,
           boxCosts.whole / stockCosts.whole);
       std::fflush(stdout);
     }

@@ -21,9 +21,9 @@ class QTimer;
 // document (Qt 6.4): wordWrapMode() then gives the mode asked, and the box
 // puts its own back when a line wrap mode that wraps is set. The line wrap
 // mode is the caller's and holds: under NoWrap no line wraps, whatever the
-// paragraph. The box keeps in
-// each paragraph's user state (QTextBlock::userState()) what it found of its
-// runs; nothing else may set it.
+// paragraph. The box keeps in each paragraph's user state and user data
+// (QTextBlock::userState(), userData()) what it found of its runs; nothing
+// else may set them.
 //
 // All of this holds for the box's own document. Given another with
 // setDocument(), the box acts as a stock QPlainTextEdit, and counts that

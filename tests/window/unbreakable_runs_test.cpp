@@ -104,6 +104,7 @@ class UnbreakableRunsTest : public QObject {
   void piecesFindTheBreaksOfTheWholeRun_data();
   void piecesFindTheBreaksOfTheWholeRun();
   void stockLayoutStillSearchesARunToItsEnd();
+  void stockFinderStillTakesThaiWhole();
 };
 
 void UnbreakableRunsTest::findsRunsLongerThanTheBound_data() {
@@ -226,6 +227,40 @@ void UnbreakableRunsTest::stockLayoutStillSearchesARunToItsEnd() {
     shortRun = std::min(shortRun, WordWrapMilliseconds(Run(Short)));
   }
   qInfo("a run of %lld laid out at word boundaries in %.1f ms, of %lld in %.1f ms",
+        static_cast<long long>(Short), shortRun, static_cast<long long>(Long), longRun);
+  // Between linear growth (8) and quadratic (64).
+  QVERIFY2(longRun > 22 * shortRun,
+           qPrintable(QStringLiteral("%1 times the time").arg(longRun / shortRun)));
+}
+
+// Qt's boundary finder hands a run of Thai without spaces whole to the
+// dictionary search that breaks it into words (libthai's, which Qt loads),
+// and that takes time that grows with the square of the run: eight times
+// the run takes about forty times the processor time. The day this fails,
+// the scanner may hand the finder whole runs again (the pieces of
+// UnbreakableRuns.cpp, and BreakContext).
+void UnbreakableRunsTest::stockFinderStillTakesThaiWhole() {
+  const QString words = QStringLiteral(
+      "ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัวและมีประวัติศาสตร์ยาวนานคนไทยใช้ภาษานี้ในการสื่อสารทุกวัน");
+  const auto finderMilliseconds = [&words](qsizetype length) {
+    const QString text = words.repeated(length / words.size() + 1).left(length);
+    const double start = ThreadMilliseconds();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype breaks = 0;
+    while (finder.toNextBoundary() > 0) ++breaks;
+    return std::pair{ThreadMilliseconds() - start, breaks};
+  };
+  if (finderMilliseconds(words.size()).second <= 1)
+    QSKIP("Qt breaks no Thai here: libthai, which it loads for that, is not installed");
+  constexpr qsizetype Short = 40000;
+  constexpr qsizetype Long = 8 * Short;
+  double shortRun = 1e300;
+  double longRun = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    longRun = std::min(longRun, finderMilliseconds(Long).first);
+    shortRun = std::min(shortRun, finderMilliseconds(Short).first);
+  }
+  qInfo("%lld characters of Thai through the finder in %.1f ms, %lld in %.1f ms",
         static_cast<long long>(Short), shortRun, static_cast<long long>(Long), longRun);
   // Between linear growth (8) and quadratic (64).
   QVERIFY2(longRun > 22 * shortRun,

@@ -9,7 +9,10 @@
 //   all paragraphs wrap alike. This one wraps a paragraph anywhere while it
 //   holds a run with no break opportunity longer than LongestWordWrappedRun,
 //   whose layout at word boundaries takes time quadratic in the run's length
-//   (UnbreakableRuns.h), and every other paragraph at word boundaries.
+//   (UnbreakableRuns.h), and every other paragraph at word boundaries. A
+//   paragraph is scanned whole once; an edit inside it reads only the text
+//   within a bound of the edit, so that no edit costs more than the layout
+//   Qt does for it anyway (bench/long_paragraph_edit_bench prints both).
 // Seen on Qt 6.4; QPlainTextDocumentLayout is the same in Qt's current
 // sources (not reported). No version gate. On the Qt they run on,
 // text_box_test's stockLayoutStillDropsItsShapes shows the first, and
