@@ -82,8 +82,8 @@ void CaretToMiddle(QPlainTextEdit& box) {
 }
 
 struct Costs {
-  double key = 1e300, backspace = 1e300, undo = 1e300, split = 1e300, join = 1e300,
-         phrase = 1e300, whole = 1e300;
+  double key = 1e300, backspace = 1e300, undo = 1e300, split = 1e300, join = 1e300, phrase = 1e300,
+         whole = 1e300;
 };
 
 Costs Measure(QPlainTextEdit& box, const QString& text, const QString& phrase, int rounds) {

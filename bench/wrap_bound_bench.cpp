@@ -107,7 +107,8 @@ int main(int argc, char* argv[]) {
   for (const auto& [name, text] :
        {std::pair{"words", Words(length)}, std::pair{"no break", Runs(length, length)},
         std::pair{"ideographs", QStringLiteral("漢字").repeated(length / 2)},
-        std::pair{"Thai", QStringLiteral("ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัว").repeated(length / 36)}}) {
+        std::pair{"Thai",
+                  QStringLiteral("ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัว").repeated(length / 36)}}) {
     TextBox box(static_cast<int>(cipher::MaxTextLength));
     SetUp(box);
     box.setPlainText(text);

@@ -30,8 +30,8 @@ namespace {
 constexpr qsizetype Bound = LongestWordWrappedRun;
 constexpr int Steps = 800;
 
-const QString ThaiWords = QStringLiteral(
-    "ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัวและมีประวัติศาสตร์ยาวนานคนไทยใช้ภาษานี้ในการสื่อสารทุกวัน");
+const QString ThaiWords =
+    QStringLiteral("ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัวและมีประวัติศาสตร์ยาวนานคนไทยใช้ภาษานี้ในการสื่อสารทุกวัน");
 const QString EnglishWords =
     QStringLiteral("attack at dawn and keep the plans of the fort hidden from the guards ");
 
@@ -82,9 +82,9 @@ class Walk {
         return slice(EnglishWords.repeated(20), 1 + below(600));
       default: {
         static const QStringList specials = {
-            QStringLiteral(" "),  QStringLiteral("\n"),           QString(QChar::LineSeparator),
-            QStringLiteral("\u00A0"), QStringLiteral("-"),        QStringLiteral("\U0001F600"),
-            QStringLiteral("가"), QStringLiteral("\t"),           QStringLiteral("x\U0001D400y")};
+            QStringLiteral(" "),      QStringLiteral("\n"), QString(QChar::LineSeparator),
+            QStringLiteral("\u00A0"), QStringLiteral("-"),  QStringLiteral("\U0001F600"),
+            QStringLiteral("가"),     QStringLiteral("\t"), QStringLiteral("x\U0001D400y")};
         return specials[below(static_cast<int>(specials.size()))];
       }
     }
@@ -136,15 +136,18 @@ void TextBoxDifferentialTest::cachesMatchWhatIsFoundAfresh() {
   };
   const auto length = [&box] { return box.document()->characterCount() - 1; };
   const std::vector<std::pair<const char*, std::function<void()>>> edits = {
-      {"insert", [&] {
+      {"insert",
+       [&] {
          caretTo(walk.below(length() + 1));
          box.textCursor().insertText(walk.text());
        }},
-      {"insert", [&] {
+      {"insert",
+       [&] {
          caretTo(walk.below(length() + 1));
          box.insertPlainText(walk.text());
        }},
-      {"remove", [&] {
+      {"remove",
+       [&] {
          QTextCursor cursor = box.textCursor();
          const int from = walk.below(length() + 1);
          cursor.setPosition(from);
@@ -154,37 +157,45 @@ void TextBoxDifferentialTest::cachesMatchWhatIsFoundAfresh() {
       {"undo", [&] { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); }},
       {"redo", [&] { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }},
       {"setPlainText", [&] { box.setPlainText(walk.text() + walk.text() + walk.text()); }},
-      {"clear", [&] {
+      {"clear",
+       [&] {
          if (walk.below(4) == 0) box.clear();
        }},
-      {"paste", [&] {
+      {"paste",
+       [&] {
          caretTo(walk.below(length() + 1));
          QGuiApplication::clipboard()->setText(walk.text());
          box.paste();
        }},
-      {"input method", [&] {
+      {"input method",
+       [&] {
          caretTo(walk.below(length() + 1));
          QInputMethodEvent commit;
          commit.setCommitString(walk.text().left(40));
          QCoreApplication::sendEvent(&box, &commit);
        }},
-      {"Backspace", [&] {
+      {"Backspace",
+       [&] {
          caretTo(walk.below(length() + 1));
          QTest::keyClick(&box, Qt::Key_Backspace);
        }},
-      {"Delete", [&] {
+      {"Delete",
+       [&] {
          caretTo(walk.below(length() + 1));
          QTest::keyClick(&box, Qt::Key_Delete);
        }},
-      {"Return", [&] {
+      {"Return",
+       [&] {
          caretTo(walk.below(length() + 1));
          QTest::keyClick(&box, Qt::Key_Return);
        }},
-      {"Shift+Enter", [&] {
+      {"Shift+Enter",
+       [&] {
          caretTo(walk.below(length() + 1));
          QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
        }},
-      {"Ctrl+Backspace", [&] {
+      {"Ctrl+Backspace",
+       [&] {
          caretTo(walk.below(length() + 1));
          QTest::keyClick(&box, Qt::Key_Backspace, Qt::ControlModifier);
        }},

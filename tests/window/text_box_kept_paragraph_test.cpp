@@ -42,14 +42,13 @@ class TextBoxKeptParagraphTest : public QObject {
   void replacedTextLeavesNoFreedCursor();
 };
 
-void TextBoxKeptParagraphTest::init() {
-  QGuiApplication::styleHints()->setCursorFlashTime(100);
-}
+void TextBoxKeptParagraphTest::init() { QGuiApplication::styleHints()->setCursorFlashTime(100); }
 
 void TextBoxKeptParagraphTest::replacedTextLeavesNoFreedCursor_data() {
   QTest::addColumn<Replacement>("replace");
   QTest::addColumn<QString>("typed");
-  QTest::newRow("clear()") << Replacement([](TextBox& box) { box.clear(); }) << QStringLiteral("abc");
+  QTest::newRow("clear()") << Replacement([](TextBox& box) { box.clear(); })
+                           << QStringLiteral("abc");
   QTest::newRow("setPlainText of nothing")
       << Replacement([](TextBox& box) { box.setPlainText(QString()); }) << QStringLiteral("abc");
   QTest::newRow("setPlainText of another text")
@@ -62,17 +61,14 @@ void TextBoxKeptParagraphTest::replacedTextLeavesNoFreedCursor_data() {
     box.setDocument(OtherDocument(&box));
     box.moveCursor(QTextCursor::End);
   }) << QStringLiteral("abc");
-  QTest::newRow("setDocument, the box's own document deleted")
-      << Replacement([](TextBox& box) {
-           QTextDocument* own = box.document();
-           box.setDocument(OtherDocument(&box));
-           delete own;
-           box.moveCursor(QTextCursor::End);
-         })
-      << QStringLiteral("abc");
-  QTest::newRow("undo back to empty") << Replacement([](TextBox& box) {
-    box.document()->undo();
+  QTest::newRow("setDocument, the box's own document deleted") << Replacement([](TextBox& box) {
+    QTextDocument* own = box.document();
+    box.setDocument(OtherDocument(&box));
+    delete own;
+    box.moveCursor(QTextCursor::End);
   }) << QStringLiteral("abc");
+  QTest::newRow("undo back to empty")
+      << Replacement([](TextBox& box) { box.document()->undo(); }) << QStringLiteral("abc");
   QTest::newRow("select all and delete") << Replacement([](TextBox& box) {
     box.selectAll();
     QTest::keyClick(&box, Qt::Key_Delete);

@@ -3,8 +3,8 @@
 // break lines elsewhere, the second table says so. Last, the fault the
 // scanner is there for, on the Qt the test runs on.
 #include <QFontMetricsF>
-#include <QTextBoundaryFinder>
 #include <QRandomGenerator>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtTest>
 #include <algorithm>
@@ -62,9 +62,7 @@ std::vector<UnbreakableSpan> WholeRunPieces(QStringView text) {
     qsizetype open = 0;
     for (qsizetype next = finder.toNextBoundary(); next > 0 && next < run.size();
          next = finder.toNextBoundary()) {
-      const auto hangul = [](QChar c) {
-        return c.script() == QChar::Script_Hangul;
-      };
+      const auto hangul = [](QChar c) { return c.script() == QChar::Script_Hangul; };
       if (hangul(run[next - 1]) || hangul(run[next])) continue;
       pieces.push_back({start + open, start + next});
       open = next;
@@ -193,7 +191,8 @@ void UnbreakableRunsTest::piecesFindTheBreaksOfTheWholeRun_data() {
       << Mixed(QStringLiteral("ab 12-"), thai, 20000, 11);
   QTest::newRow("Khmer") << QStringLiteral("ភាសាខ្មែរជាភាសាផ្លូវការ").repeated(700);
   QTest::newRow("Myanmar") << QStringLiteral("မြန်မာဘာသာစကား").repeated(1000);
-  QTest::newRow("Japanese") << QStringLiteral("日本語の文章は単語の間に空白を置かずに書かれる。").repeated(600);
+  QTest::newRow("Japanese")
+      << QStringLiteral("日本語の文章は単語の間に空白を置かずに書かれる。").repeated(600);
   QTest::newRow("Korean") << QStringLiteral("한국어 문장은한국어").repeated(1500);
   QTest::newRow("hyphens and digits") << QStringLiteral("ab-12-cd3f-").repeated(1500);
   QTest::newRow("pairs beyond U+FFFF")

@@ -186,7 +186,8 @@ void BoxLayout::noteRuns(int from, int charsRemoved, int charsAdded) {
     }
     return;
   }
-  if (first.userState() != RunsUnknown) spansAround(first, from - first.position(), charsRemoved, charsAdded);
+  if (first.userState() != RunsUnknown)
+    spansAround(first, from - first.position(), charsRemoved, charsAdded);
 }
 
 // Whether a line may break at a place depends on the text within
@@ -201,12 +202,13 @@ void BoxLayout::spansAround(const QTextBlock& paragraph, int at, int charsRemove
     noteSpans(paragraph, {});
     return;
   }
+  static const std::vector<UnbreakableSpan> none;
   const auto* known = static_cast<const LongSpans*>(paragraph.userData());
   std::vector<UnbreakableSpan> spans;
   const qsizetype changedFrom = at - BreakContext;
   const qsizetype changedTo = at + charsRemoved + BreakContext;
   const qsizetype shift = charsAdded - charsRemoved;
-  for (const UnbreakableSpan& span : known ? known->spans : std::vector<UnbreakableSpan>()) {
+  for (const UnbreakableSpan& span : known ? known->spans : none) {
     if (qMin(span.end, changedFrom) - span.start > Bound)
       spans.push_back({span.start, qMin(span.end, changedFrom)});
     if (span.end - qMax(span.start, changedTo) > Bound)
@@ -256,8 +258,8 @@ void BoxLayout::contentsChange(int from, int charsRemoved, int charsAdded) {
 }
 
 // Through the box's own setter, so that wordWrapMode() tells the mode in
-// use; a mode set by another is put back.
-// A document the box no longer shows leaves the box's mode alone.
+// use; a mode set by another is put back. A document the box no longer shows
+// leaves the box's mode alone.
 void BoxLayout::applyWrapMode() {
   if (box->document() != document() || box->wordWrapMode() == BoxWrap) return;
   switchingWrapMode = true;
