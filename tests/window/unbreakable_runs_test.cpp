@@ -101,6 +101,7 @@ class UnbreakableRunsTest : public QObject {
   void layoutBreaksWhereTheScannerSays();
   void piecesFindTheBreaksOfTheWholeRun_data();
   void piecesFindTheBreaksOfTheWholeRun();
+  void windowFindsTheLongRunsAroundItsMiddle();
   void stockLayoutStillSearchesARunToItsEnd();
   void stockFinderStillTakesThaiWhole();
 };
@@ -206,6 +207,58 @@ void UnbreakableRunsTest::piecesFindTheBreaksOfTheWholeRun_data() {
 void UnbreakableRunsTest::piecesFindTheBreaksOfTheWholeRun() {
   QFETCH(QString, text);
   QCOMPARE(LongUnbreakableSpans(text, true, true, 0), WholeRunPieces(text));
+}
+
+// A window cut out of a text at random: each long span it gives lies in one
+// piece of the whole text (no break of the whole text inside it), and each
+// long piece of the whole text that reaches into the window's middle, more
+// than the bound and BreakContext from a cut end, has a span. Texts of runs
+// around the bound, Thai among them.
+void UnbreakableRunsTest::windowFindsTheLongRunsAroundItsMiddle() {
+  constexpr qsizetype SmallBound = 40;
+  const QString thai = QStringLiteral("ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัว");
+  QRandomGenerator random(20260103);
+  QString text;
+  while (text.size() < 30000) {
+    const int kind = random.bounded(4);
+    const int length = 1 + random.bounded(90);
+    text += kind == 0   ? Run(length)
+            : kind == 1 ? thai.repeated(3).mid(random.bounded(30), length)
+            : kind == 2 ? QStringLiteral(" ")
+                        : QStringLiteral("-x");
+  }
+  const std::vector<UnbreakableSpan> pieces = WholeRunPieces(text);
+  const qsizetype reach = SmallBound + 1 + BreakContext;
+  for (int round = 0; round < 300; ++round) {
+    const qsizetype start = random.bounded(static_cast<int>(text.size()));
+    const qsizetype end = qMin(text.size(), start + 1 + random.bounded(600));
+    const bool startsText = start == 0 || random.bounded(8) == 0;
+    const qsizetype from = startsText ? 0 : start;
+    const auto spans = LongUnbreakableSpans(QStringView(text).sliced(from, end - from), startsText,
+                                            end == text.size(), SmallBound);
+    for (const UnbreakableSpan& span : spans) {
+      const auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const UnbreakableSpan& p) {
+        return p.start <= from + span.start && from + span.end <= p.end;
+      });
+      QVERIFY2(
+          piece != pieces.end() && span.end - span.start > SmallBound,
+          qPrintable(QStringLiteral("span %1-%2").arg(from + span.start).arg(from + span.end)));
+    }
+    const qsizetype middleFrom = startsText ? 0 : from + reach;
+    const qsizetype middleTo = end == text.size() ? end : end - reach;
+    for (const UnbreakableSpan& piece : pieces) {
+      const bool inMiddle = qMax(piece.start, middleFrom) < qMin(piece.end, middleTo);
+      if (piece.end - piece.start <= SmallBound || !inMiddle) continue;
+      const bool found = std::any_of(spans.begin(), spans.end(), [&](const UnbreakableSpan& span) {
+        return from + span.start < piece.end && piece.start < from + span.end;
+      });
+      QVERIFY2(found, qPrintable(QStringLiteral("piece %1-%2 in window %3-%4")
+                                     .arg(piece.start)
+                                     .arg(piece.end)
+                                     .arg(from)
+                                     .arg(end)));
+    }
+  }
 }
 
 // Qt's layout at word boundaries, for every line it breaks inside a run with

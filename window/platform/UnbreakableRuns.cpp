@@ -55,12 +55,10 @@ class SpanFinder {
       finder.setPosition(qMax<qsizetype>(0, piece - readFrom - 1));
       for (qsizetype at = finder.toNextBoundary(); at > 0 && readFrom + at < pieceEnd;
            at = finder.toNextBoundary()) {
-        // Breaks the layout takes among those the finder finds, away from
-        // where the read was cut.
+        // Breaks the layout takes among those the finder finds; the piece
+        // lies BreakContext inside what was read, or at the run's ends.
         const qsizetype position = readFrom + at;
         if (position <= start) continue;
-        if (readFrom > start && at < BreakContext) continue;
-        if (readTo < end && readTo - position < BreakContext) continue;
         if (IsHangul(window[position - 1].unicode()) || IsHangul(window[position].unicode()))
           continue;
         close(position);
