@@ -302,6 +302,10 @@ void UnbreakableRunsTest::stockFinderStillTakesThaiWhole() {
     while (finder.toNextBoundary() > 0) ++breaks;
     return std::pair{ThreadMilliseconds() - start, breaks};
   };
+#if defined(__SANITIZE_ADDRESS__)
+  QSKIP("libthai grows its buffers a reallocation at a time, which AddressSanitizer's allocator "
+        "makes minutes long: timed without it");
+#endif
   if (finderMilliseconds(words.size()).second <= 1)
     QSKIP("Qt breaks no Thai here: libthai, which it loads for that, is not installed");
   constexpr qsizetype Short = 40000;
