@@ -7,7 +7,7 @@
 namespace {
 
 // The length of the pieces handed to the boundary finder, context aside: as
-// Qt's layout hands it a run, in items of at most a few thousand characters.
+// Qt's layout hands it a run, in items of at most 4,096 characters.
 constexpr qsizetype Piece = 2048;
 
 // Qt's layout treats Korean as it treats letters, breaking it at spaces only

@@ -12,10 +12,10 @@
 // Qt's line break finder, QTextBoundaryFinder, costs time quadratic in a run
 // of Thai without spaces: it hands the whole run at once to the dictionary
 // search of libthai, which it loads (seen on Qt 6.4, the same in Qt's current
-// sources; not reported), where Qt's layout hands it items of a few thousand
-// characters. It is handed pieces here too, each with some text either side
-// for context (BreakContext), so that what it finds costs time linear in what
-// it reads. No version gate. unbreakable_runs_test's
+// sources; not reported), where Qt's layout hands it items of at most 4,096
+// characters (QTextEngine's itemizer). It is handed pieces here too, each with
+// some text either side for context (BreakContext), so that what it finds
+// costs time linear in what it reads. No version gate. unbreakable_runs_test's
 // stockFinderStillTakesThaiWhole shows the cost on the Qt it runs on.
 #pragma once
 
