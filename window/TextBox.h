@@ -66,9 +66,9 @@ class TextBox : public QPlainTextEdit {
   // The layout of the box's own document while the box shows it, or null.
   [[nodiscard]] BoxLayout* shownLayout() const;
 
+  const int limit;
   // Gone with the document that owns it, which a caller may delete once it
   // has given the box another.
-  const int limit;
   const QPointer<BoxLayout> boxLayout;
   QTimer* const layoutKeepTimer;
   // The flash time the box replaced with 0, while the caret is held on.
