@@ -5,7 +5,7 @@
 // - a typed key, Backspace, and undo of a typed key, the caret mid-paragraph;
 // - Return there, which cuts the paragraph in two, and Backspace after it,
 //   which joins them again;
-// - a paste of a short phrase there;
+// - an input method's commit of a short phrase there, and a paste of it;
 // - a paste of the whole text into the emptied box.
 // Texts: Thai without spaces (its words found by the line breaker's
 // dictionary), English words, and Japanese.
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QTest>
@@ -82,8 +83,8 @@ void CaretToMiddle(QPlainTextEdit& box) {
 }
 
 struct Costs {
-  double key = 1e300, backspace = 1e300, undo = 1e300, split = 1e300, join = 1e300, phrase = 1e300,
-         whole = 1e300;
+  double key = 1e300, backspace = 1e300, undo = 1e300, split = 1e300, join = 1e300, commit = 1e300,
+         phrase = 1e300, whole = 1e300;
 };
 
 Costs Measure(QPlainTextEdit& box, const QString& text, const QString& phrase, int rounds) {
@@ -100,6 +101,13 @@ Costs Measure(QPlainTextEdit& box, const QString& text, const QString& phrase, i
     keep(least.undo, Time(box, [&] { QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); }));
     keep(least.split, Time(box, [&] { QTest::keyClick(&box, Qt::Key_Return); }));
     keep(least.join, Time(box, [&] { QTest::keyClick(&box, Qt::Key_Backspace); }));
+    keep(least.commit, Time(box, [&] {
+           QInputMethodEvent commit;
+           commit.setCommitString(phrase);
+           QCoreApplication::sendEvent(&box, &commit);
+         }));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    Settle(box);
     QGuiApplication::clipboard()->setText(phrase);
     keep(least.phrase, Time(box, [&] { box.paste(); }));
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
@@ -119,9 +127,9 @@ Costs Measure(QPlainTextEdit& box, const QString& text, const QString& phrase, i
 void Print(const char* name, const Costs& costs) {
   std::printf(
       "    %-10s key %7.1f ms  Backspace %7.1f ms  undo %7.1f ms  Return %7.1f ms  joined "
-      "%7.1f ms  paste of a phrase %7.1f ms  of it all %7.1f ms\n",
-      name, costs.key, costs.backspace, costs.undo, costs.split, costs.join, costs.phrase,
-      costs.whole);
+      "%7.1f ms  commit %7.1f ms  paste of a phrase %7.1f ms  of it all %7.1f ms\n",
+      name, costs.key, costs.backspace, costs.undo, costs.split, costs.join, costs.commit,
+      costs.phrase, costs.whole);
 }
 
 }  // namespace
@@ -153,11 +161,11 @@ int main(int argc, char* argv[]) {
       Print("text box", boxCosts);
       std::printf(
           "    ratio      key %7.2f     Backspace %7.2f     undo %7.2f     Return %7.2f     "
-          "joined %7.2f     paste of a phrase %7.2f     of it all %7.2f\n",
+          "joined %7.2f     commit %7.2f     paste of a phrase %7.2f     of it all %7.2f\n",
           boxCosts.key / stockCosts.key, boxCosts.backspace / stockCosts.backspace,
           boxCosts.undo / stockCosts.undo, boxCosts.split / stockCosts.split,
-          boxCosts.join / stockCosts.join, boxCosts.phrase / stockCosts.phrase,
-          boxCosts.whole / stockCosts.whole);
+          boxCosts.join / stockCosts.join, boxCosts.commit / stockCosts.commit,
+          boxCosts.phrase / stockCosts.phrase, boxCosts.whole / stockCosts.whole);
       std::fflush(stdout);
     }
   }

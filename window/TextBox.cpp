@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -109,6 +110,27 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
       QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::DirectConnection);
   Q_ASSERT(shown);
   ensureCursorVisible();
+}
+
+// The text an input method's event replaces, as Qt's text control edits it:
+// the selection goes, then the commit string replaces the replacement range,
+// which starts replacementStart() from where the selection was. Qt reports
+// the edit as one of the whole paragraph (BoxLayout.h), so the layout is told
+// what lies within it.
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  BoxLayout* const layout = shownLayout();
+  if (layout) {
+    const QTextCursor cursor = textCursor();
+    const int start = event->replacementStart();
+    const int from = qMax(0, cursor.selectionStart() + qMin(0, start));
+    const int to = cursor.selectionEnd() + qMax(0, start) + event->replacementLength();
+    const int change = static_cast<int>(event->commitString().size()) -
+                       event->replacementLength() -
+                       (cursor.selectionEnd() - cursor.selectionStart());
+    layout->expectEdit(from, to - from, to - from + change);
+  }
+  QPlainTextEdit::inputMethodEvent(event);
+  if (layout) layout->forgetExpectedEdit();
 }
 
 // To place the caret Qt measures its paragraph, and to measure a paragraph it

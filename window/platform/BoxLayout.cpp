@@ -70,6 +70,12 @@ void BoxLayout::followKept(int from, int charsRemoved, int charsAdded) {
   keptAt = from + charsRemoved <= keptAt ? keptAt + charsAdded - charsRemoved : from;
 }
 
+void BoxLayout::expectEdit(int from, int charsRemoved, int charsAdded) {
+  expected = {from, charsRemoved, charsAdded};
+}
+
+void BoxLayout::forgetExpectedEdit() { expected = {}; }
+
 // Const in Qt's interface, and yet the way to a paragraph's first layout: Qt's
 // own lays it out from here through a const_cast, as this one does.
 QRectF BoxLayout::blockBoundingRect(const QTextBlock& block) const {
@@ -242,7 +248,13 @@ void BoxLayout::spansAround(const QTextBlock& paragraph, int at, int charsRemove
 void BoxLayout::contentsChange(int from, int charsRemoved, int charsAdded) {
   editReported = true;
   followKept(from, charsRemoved, charsAdded);
-  noteRuns(from, charsRemoved, charsAdded);
+  const Edit edit = std::exchange(expected, {});
+  const bool held = edit.from >= from && edit.from + edit.charsRemoved <= from + charsRemoved &&
+                    edit.charsAdded - edit.charsRemoved == charsAdded - charsRemoved;
+  if (held)
+    noteRuns(edit.from, edit.charsRemoved, edit.charsAdded);
+  else
+    noteRuns(from, charsRemoved, charsAdded);
   QTextDocument* doc = document();
   const int end = doc->characterCount() - 1;
   QTextCursor range(doc);

@@ -19,6 +19,15 @@
 // unbreakable_runs_test's stockLayoutStillSearchesARunToItsEnd the cost that
 // the second spares.
 //
+// Qt's text control reports an input method's commit as a change of the
+// whole paragraph: in the same edit it sets the paragraph's preedit area and
+// formats, each of which reports all of the paragraph changed (QTextLayout's
+// setPreeditArea() and setFormats(); Qt 6.4, the same in Qt's current
+// sources, not reported; no version gate). The box tells the layout the edit
+// the event makes (expectEdit()), so that the run check reads around it
+// alone; text_box_test's stockControlStillReportsACommitAsItsWholeParagraph
+// shows the report on the Qt it runs on.
+//
 // It also keeps the count of the text that the commands' limit applies to.
 #pragma once
 
@@ -50,6 +59,14 @@ class BoxLayout : public QPlainTextDocumentLayout {
   // next layout on; the caller turns the cache of its present one on and off.
   void keep(const QTextBlock& paragraph);
   [[nodiscard]] QTextBlock keptParagraph() const;
+
+  // The edit of the text that the next report of the document will hold,
+  // about to be made by an input method's event: [from, from + charsRemoved)
+  // replaced with charsAdded code units, or a wider edit. A report that holds
+  // it, with the same change of length, is taken as this edit; any other
+  // report as it stands. Until forgetExpectedEdit().
+  void expectEdit(int from, int charsRemoved, int charsAdded);
+  void forgetExpectedEdit();
 
   QRectF blockBoundingRect(const QTextBlock& block) const override;
 
@@ -89,4 +106,9 @@ class BoxLayout : public QPlainTextDocumentLayout {
   // a cursor freed meanwhile included (Qt 6.4, and Qt's current sources);
   // text_box_kept_paragraph_test shows it.
   int keptAt = -1;
+  struct Edit {
+    int from = -1;
+    int charsRemoved = 0;
+    int charsAdded = 0;
+  } expected;
 };
