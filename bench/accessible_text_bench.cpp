@@ -72,6 +72,14 @@ double Time(const std::function<void()>& call) {
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+using Call = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
+                                                   int*) const;
+// The three boundary calls, by name.
+const std::pair<const char*, Call> calls[] = {
+    {"at", &QAccessibleTextInterface::textAtOffset},
+    {"before", &QAccessibleTextInterface::textBeforeOffset},
+    {"after", &QAccessibleTextInterface::textAfterOffset}};
+
 // Every call once, the slowest of each printed.
 void MeasureCalls(QAccessibleTextInterface* text) {
   const int count = text->characterCount();
@@ -87,12 +95,6 @@ void MeasureCalls(QAccessibleTextInterface* text) {
                                  {"paragraph", QAccessible::ParagraphBoundary},
                                  {"line", QAccessible::LineBoundary},
                                  {"none", QAccessible::NoBoundary}};
-  using Call = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
-                                                     int*) const;
-  const std::pair<const char*, Call> calls[] = {
-      {"at", &QAccessibleTextInterface::textAtOffset},
-      {"before", &QAccessibleTextInterface::textBeforeOffset},
-      {"after", &QAccessibleTextInterface::textAfterOffset}};
   double slowest = 0;
   // Not a structured binding: clang before 16 does not let a lambda capture one.
   for (const auto& named : calls) {
@@ -138,12 +140,6 @@ void MeasureCalls(QAccessibleTextInterface* text) {
 // text, once each.
 void MeasureMiddle(QAccessibleTextInterface* text) {
   const int middle = text->characterCount() / 2;
-  using Call = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
-                                                     int*) const;
-  const std::pair<const char*, Call> calls[] = {
-      {"at", &QAccessibleTextInterface::textAtOffset},
-      {"before", &QAccessibleTextInterface::textBeforeOffset},
-      {"after", &QAccessibleTextInterface::textAfterOffset}};
   const std::pair<const char*, QAccessible::TextBoundaryType> boundaries[] = {
       {"word", QAccessible::WordBoundary},
       {"sentence", QAccessible::SentenceBoundary},

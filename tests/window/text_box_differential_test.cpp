@@ -24,6 +24,7 @@
 #include "window/TextBox.h"
 #include "window/accessibility/CharacterOffsets.h"
 #include "window/platform/UnbreakableRuns.h"
+#include "wrap_modes.h"
 
 namespace {
 
@@ -40,21 +41,7 @@ qsizetype CountedAfresh(const TextBox& box) {
   return box.toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).size();
 }
 
-// Each paragraph's wrap mode, laid out: w at word boundaries, a anywhere.
-QString WrapModes(const QPlainTextEdit& box) {
-  QString modes;
-  QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
-  for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
-    layout->blockBoundingRect(block);
-    const auto mode = block.layout()->textOption().wrapMode();
-    modes += mode == QTextOption::WrapAnywhere                   ? u'a'
-             : mode == QTextOption::WrapAtWordBoundaryOrAnywhere ? u'w'
-                                                                 : u'?';
-  }
-  return modes;
-}
-
-// What the scanner finds in each paragraph's text: a or w as above.
+// What the scanner finds in each paragraph's text: a or w, as WrapModes gives them.
 QString ModesAfresh(const QTextDocument& document) {
   QString modes;
   for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())

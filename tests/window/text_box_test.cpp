@@ -23,6 +23,7 @@
 #include "heap_in_use.h"
 #include "window/TextBox.h"
 #include "window/platform/UnbreakableRuns.h"
+#include "wrap_modes.h"
 
 using namespace std::chrono_literals;
 
@@ -48,20 +49,6 @@ QString Run(qsizetype length) {
 QString Words(qsizetype length) {
   const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
   return words.repeated(length / words.size() + 1).left(length - 1) + u' ';
-}
-
-// Each paragraph's wrap mode, laid out: w at word boundaries, a anywhere.
-QString WrapModes(const QPlainTextEdit& box) {
-  QString modes;
-  QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
-  for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
-    layout->blockBoundingRect(block);
-    const auto mode = block.layout()->textOption().wrapMode();
-    modes += mode == QTextOption::WrapAnywhere                   ? u'a'
-             : mode == QTextOption::WrapAtWordBoundaryOrAnywhere ? u'w'
-                                                                 : u'?';
-  }
-  return modes;
 }
 
 // The lines of a laid out paragraph that start inside a word while the line
