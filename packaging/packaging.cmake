@@ -41,8 +41,12 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # The program asks Qt's key mapper what the layout in use gives through a private
 # header of Qt (window/platform/LatinShortcutKeys.cpp), and before 6.5 reaches Qt's Wayland
 # connection through another (window/platform/WaylandExitRoundTrip.cpp): each holds for that
-# Qt release only.
-string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
+# Qt release only. From 6.5 on Debian's Qt marks its private symbols, and the library
+# dependencies bring qt6-base-private-abi (= the release) by themselves; before, the
+# release's qt6-base-abi is named here.
+if(Qt6_VERSION VERSION_LESS 6.5)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
+endif()
 # On a Wayland session Qt runs natively with its Wayland platform plugin
 # (without it, through XWayland).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
