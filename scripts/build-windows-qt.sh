@@ -66,7 +66,10 @@ source_version=$(installed qt6-base-dev)
 compiler="$(installed g++-mingw-w64-x86-64-posix) $(x86_64-w64-mingw32-g++-posix -dumpfullversion)" ||
   fail "no x86_64-w64-mingw32-g++-posix"
 runtime=$(installed mingw-w64-x86-64-dev)
-what=$(printf '%s\n' "qt6-base $source_version" "compiler $compiler" "runtime $runtime" \
+# What a folder holds besides Qt, in this script's version: a new layout is
+# a new folder.
+layout="layout 1: Qt, and in licences/ Qt's licence texts and Debian's copyright file of the source"
+what=$(printf '%s\n' "$layout" "qt6-base $source_version" "compiler $compiler" "runtime $runtime" \
         "toolchain $(sha256sum <"$toolchain" | cut -d' ' -f1)" "options ${options[*]}")
 key=$(sha256sum <<<"$what" | cut -c1-16)
 name=qt-${source_version%%+*}-mingw-$key
@@ -119,6 +122,12 @@ cmake -S "$srcdir" -B "$work/build" "${options[@]}" \
 cmake --build "$work/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ||
   fail "Qt did not build"
 cmake --install "$work/build" >"$work/install.log" 2>&1 || fail "Qt did not install"
+# What a binary distribution of this Qt must carry: the licences it is under
+# (the LGPL 3 and the GPL 3 that it builds on) and Debian's record of every
+# file's copyright and licence, the third-party code Qt bundles included.
+mkdir "$work/$name/licences"
+cp "$srcdir/LICENSES/LGPL-3.0-only.txt" "$srcdir/LICENSES/GPL-3.0-only.txt" "$work/$name/licences/"
+cp "$srcdir/debian/copyright" "$work/$name/licences/qt6-base-copyright.txt"
 printf '%s\n' "$what" "built in $(($(date +%s) - start)) s" >"$work/$name/key.txt"
 # A run beside this one may have put the same Qt in place first.
 mv -T "$work/$name" "$target" 2>/dev/null || [ -f "$target/key.txt" ] || fail "cannot rename into $target"
