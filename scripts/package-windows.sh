@@ -95,7 +95,9 @@ mkdir "$nsh"
     if [ -d "$folder/$path" ]; then
       echo "CreateDirectory \"\$INSTDIR\\$win\""
     else
-      echo "SetOutPath \"\$INSTDIR$( [[ $path == */* ]] && printf '\\%s' "$(dirname "$win")")\""
+      sub=$(dirname "$path")
+      if [ "$sub" = . ]; then sub=; else sub=\\${sub//\//\\}; fi
+      echo "SetOutPath \"\$INSTDIR$sub\""
       echo "File \"$folder/$path\""
     fi
   done <"$stage/files"

@@ -4,16 +4,24 @@
 # selected, Ctrl+E encrypts that text, and Alt+F4 ends the program with
 # status 0. Alt+F4, not a window manager's close request: Wine acts on a
 # WM_DELETE_WINDOW message only now and then.
-# Usage: tests/wine/window_wine.sh FOLDER [SCREENSHOT]
-#   FOLDER holds morvane2.exe and the DLLs it needs; SCREENSHOT, a PNG file,
+# Usage: tests/wine/window_wine.sh FOLDER|ZIP [SCREENSHOT]
+#   FOLDER holds morvane2.exe and the DLLs it needs; a ZIP holds one such
+#   folder, which is started where it is unzipped. SCREENSHOT, a PNG file,
 #   gets a picture of the screen with the window shown.
 set -euo pipefail
-folder=$(cd "${1:?usage: $0 FOLDER [SCREENSHOT]}" && pwd)
+given=$(readlink -f "${1:?usage: $0 FOLDER|ZIP [SCREENSHOT]}")
 screenshot=${2:-}
 # shellcheck source=../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh"
 
 begin_x_session
+folder=$given
+if [ -f "$given" ]; then
+  mkdir "$work/unzipped"
+  (cd "$work/unzipped" && unzip -q "$given") || fail "cannot unzip $given"
+  folder=$(find "$work/unzipped" -mindepth 1 -maxdepth 1)
+  [ -d "$folder" ] || fail "$given does not hold one folder"
+fi
 trap 'wineserver -k 2>/dev/null || true; end_x_session' EXIT
 # A Windows program under Wine sees the Unix environment: the X11 platform
 # and the Fusion style that the X11 tests set would reach Qt there too.
