@@ -36,7 +36,8 @@ unset QT_QPA_PLATFORM QT_STYLE_OVERRIDE
 # Debian's wine64 package keeps its programs out of PATH.
 export PATH=/usr/lib/wine:$PATH
 # A prefix of the test's own, without the .NET and HTML engines that Wine
-# would otherwise offer to download.
+# would otherwise offer to download, and without menu entries for the
+# shortcuts a setup program makes.
 export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all \
   WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 
