@@ -98,7 +98,7 @@ mkdir "$nsh"
       sub=$(dirname "$path")
       if [ "$sub" = . ]; then sub=; else sub=\\${sub//\//\\}; fi
       echo "SetOutPath \"\$INSTDIR$sub\""
-      echo "File \"$folder/$path\""
+      echo "File \"$name/$path\""
     fi
   done <"$stage/files"
 } >"$nsh/Install.nsh"
@@ -109,10 +109,13 @@ mkdir "$nsh"
   done < <(LC_ALL=C sort -r "$stage/files")
 } >"$nsh/Uninstall.nsh"
 size_kb=$(du -sk --apparent-size "$folder" | cut -f1)
-makensis -V2 -NOCD -INPUTCHARSET UTF8 \
-  "-DVERSION=$version" "-DPUBLISHER=$holder" "-DCOPYRIGHT=$copyright" \
-  "-DICON=$PWD/build/windows-program/windows-icon/morvane2.ico" "-DSIZE_KB=$size_kb" \
-  "-DFILES=$nsh" "-DOUTFILE=$stage/$name-setup.exe" packaging/windows/morvane2.nsi \
+cp build/windows-program/windows-icon/morvane2.ico "$stage/"
+cp packaging/windows/morvane2.nsi "$stage/"
+# Run in the staging folder with paths relative to it: the setup program
+# then holds no trace of where it was made.
+(cd "$stage" && makensis -V2 -INPUTCHARSET UTF8 \
+   "-DVERSION=$version" "-DPUBLISHER=$holder" "-DCOPYRIGHT=$copyright" \
+   -DICON=morvane2.ico "-DSIZE_KB=$size_kb" -DFILES=nsh "-DOUTFILE=$name-setup.exe" morvane2.nsi) \
   >"$stage/makensis.log" 2>&1 || { cat "$stage/makensis.log" >&2; fail "makensis failed"; }
 touch --date="@$SOURCE_DATE_EPOCH" "$stage/$name.zip" "$stage/$name-setup.exe"
 
