@@ -23,7 +23,10 @@ other_locale=$(locale -a | grep -vixE 'c|posix|c\.utf-?8' | head -n 1 || true)
 other_locale=${other_locale:-ar_EG.UTF-8}
 clock_ahead=()
 if command -v faketime >/dev/null; then
-  clock_ahead=(faketime -f +398d)
+  # The clock only: libfaketime would otherwise shift the file times that
+  # stat() reports too, which a machine whose clock is ahead does not do, and
+  # makensis would store those in the setup program.
+  clock_ahead=(NO_FAKE_STAT=1 faketime -f +398d)
 else
   echo "NOTE: no faketime; both builds run on the real clock"
 fi
