@@ -58,6 +58,9 @@ options=(
   -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF
+  # The program uses no MIME types, and Qt's built-in copy of the MIME
+  # database is gzip-compressed at build time with that time in its header.
+  -DFEATURE_mimetype_database=OFF
 )
 
 # The release the build machine's Qt is, and what else the build depends on.
@@ -68,7 +71,7 @@ compiler="$(installed g++-mingw-w64-x86-64-posix) $(x86_64-w64-mingw32-g++-posix
 runtime=$(installed mingw-w64-x86-64-dev)
 # What a folder holds besides Qt, in this script's version: a new layout is
 # a new folder.
-layout="layout 1: Qt, and in licences/ Qt's licence texts and Debian's copyright file of the source"
+layout="layout 2: Qt built with its build folder mapped away, and in licences/ Qt's licence texts and Debian's copyright file of the source"
 what=$(printf '%s\n' "$layout" "qt6-base $source_version" "compiler $compiler" "runtime $runtime" \
         "toolchain $(sha256sum <"$toolchain" | cut -d' ' -f1)" "options ${options[*]}")
 key=$(sha256sum <<<"$what" | cut -c1-16)
@@ -115,7 +118,12 @@ srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 # Built and installed under the temporary folder; the installed Qt is
 # relocatable, so the rename below leaves it whole.
 start=$(date +%s)
+# Where the build ran is no part of the Qt it makes: the file names that
+# __FILE__ gives (Q_CHECK_PTR's, in a release build too) are the source's own.
+# Generated sources (moc's, the configure headers) are the build folder's.
+prefix_map="-ffile-prefix-map=$srcdir=/qt6-base -ffile-prefix-map=$work/build=/qt6-base-build"
 cmake -S "$srcdir" -B "$work/build" "${options[@]}" \
+  "-DCMAKE_C_FLAGS=$prefix_map" "-DCMAKE_CXX_FLAGS=$prefix_map" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$work/$name" \
   >"$work/configure.log" 2>&1 ||
   { tail -20 "$work/configure.log" >&2; fail "Qt did not configure: see the lines above"; }

@@ -47,7 +47,8 @@ cp LICENSE "$folder/licences/Morvane2-LICENSE.txt"
 cp "$qt"/licences/* "$folder/licences/"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$folder/licences/gcc-mingw-w64-copyright.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$folder/licences/mingw-w64-copyright.txt"
-source_of() { dpkg-query -W -f='${source:Package} ${source:Version}' "$1"; }
+# The source package a binary package was built from, and the binary's version.
+source_of() { dpkg-query -W -f='${source:Package} ${source:Version} (of $1 ${Version})' "$1"; }
 qt_source=$(sed -n 's/^qt6-base //p' "$qt/key.txt")
 qt_options=$(sed -n 's/^options //p' "$qt/key.txt")
 {
