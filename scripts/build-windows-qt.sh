@@ -10,11 +10,17 @@
 # build/windows-qt is made a link to the folder, for the windows preset.
 # Usage: scripts/build-windows-qt.sh
 # Environment: MORVANE_WINDOWS_QT_CACHE, where the built Qt releases live
-# (default /var/cache/morvane2-windows-qt); CMAKE_BUILD_PARALLEL_LEVEL, the
-# jobs of the build (default: one a processor).
+# (default /var/cache/morvane2-windows-qt for root, beside the roots of
+# scripts/test-on-debian.sh, else ~/.cache/morvane2-windows-qt), shared by
+# every clone on the machine; CMAKE_BUILD_PARALLEL_LEVEL, the jobs of the
+# build (default: one a processor).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-cache=${MORVANE_WINDOWS_QT_CACHE:-/var/cache/morvane2-windows-qt}
+if [ "$(id -u)" -eq 0 ]; then
+  cache=${MORVANE_WINDOWS_QT_CACHE:-/var/cache/morvane2-windows-qt}
+else
+  cache=${MORVANE_WINDOWS_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane2-windows-qt}
+fi
 toolchain=$repo/packaging/windows/mingw-w64-x86_64.cmake
 fail() { echo "build-windows-qt.sh: $*" >&2; exit 1; }
 
@@ -105,10 +111,9 @@ for sources in /etc/apt/sources.list.d/*.sources; do
   sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt/sources.list.d/$(basename "$sources")"
 done
 aptopts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1")
+         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
 apt-get "${aptopts[@]}" -q update >"$work/apt-update.log" 2>&1 ||
-  fail "apt-get update of the machine's sources as deb-src failed: see the log above" \
-    "$(tail -3 "$work/apt-update.log")"
+  fail "apt-get update of the machine's sources as deb-src failed: $(tail -1 "$work/apt-update.log")"
 mkdir "$work/src"
 (cd "$work/src" && apt-get "${aptopts[@]}" -q source "qt6-base=$source_version") >"$work/source.log" 2>&1 ||
   fail "apt-get source qt6-base=$source_version failed (no deb-src for it?): $(tail -1 "$work/source.log")"
