@@ -106,7 +106,9 @@ int main(int argc, char* argv[]) {
   std::printf("finding runs longer than %lld:\n", static_cast<long long>(bound));
   for (const auto& [name, text] :
        {std::pair{"words", Words(length)}, std::pair{"no break", Runs(length, length)},
-        std::pair{"ideographs", QStringLiteral("漢字").repeated(length / 2)}}) {
+        std::pair{"ideographs", QStringLiteral("漢字").repeated(length / 2)},
+        std::pair{"Thai",
+                  QStringLiteral("ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัว").repeated(length / 36)}}) {
     TextBox box(static_cast<int>(cipher::MaxTextLength));
     SetUp(box);
     box.setPlainText(text);

@@ -38,8 +38,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies come from the binary; the font is loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-# Before 6.5 the program reaches Qt's Wayland connection through a private
-# header of Qt (window/platform/WaylandExitRoundTrip.cpp), which holds for that Qt release only.
+# The program asks Qt's key mapper what the layout in use gives through a private
+# header of Qt (window/platform/LatinShortcutKeys.cpp), and before 6.5 reaches Qt's Wayland
+# connection through another (window/platform/WaylandExitRoundTrip.cpp): each holds for that
+# Qt release only. From 6.5 on Debian's Qt marks its private symbols, and the library
+# dependencies bring qt6-base-private-abi (= the release) by themselves; before, the
+# release's qt6-base-abi is named here.
 if(Qt6_VERSION VERSION_LESS 6.5)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
 endif()

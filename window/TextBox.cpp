@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "window/accessibility/CharacterOffsets.h"
 #include "window/platform/BoxLayout.h"
 
 namespace {
@@ -28,10 +30,17 @@ void DropShapes(QTextLayout* layout) {
 
 constexpr std::chrono::milliseconds DefaultKeepTime(2000);
 
+// As BoxLayout counts its document's text, for a document laid out by another.
+qsizetype CountedLength(const QTextDocument& document) {
+  return document.characterCount() - 1 + document.blockCount() - 1 +
+         document.toRawText().count(QChar::LineSeparator);
+}
+
 }  // namespace
 
 TextBox::TextBox(int limit, QWidget* parent)
     : QPlainTextEdit(parent),
+      limit(limit),
       boxLayout([this, limit] {
         // What QPlainTextEdit's own set-up gives its document: the widget's
         // font, and the viewport to measure it on.
@@ -39,6 +48,10 @@ TextBox::TextBox(int limit, QWidget* parent)
         doc->setDefaultFont(font());
         auto* documentLayout = new BoxLayout(doc, this, limit);
         doc->setDocumentLayout(documentLayout);
+        // Made before the text control connects to the document as it is set,
+        // the converter to characters takes in each edit before the control
+        // tells the accessibility bridge of it.
+        CharacterOffsets::of(doc);
         setDocument(doc);
         documentLayout->setPaintDevice(viewport());
         return documentLayout;
@@ -65,9 +78,19 @@ TextBox::~TextBox() {
   setCaretBlinking(true);
 }
 
-qsizetype TextBox::countedLength() const { return boxLayout->countedLength(); }
+qsizetype TextBox::countedLength() const {
+  const BoxLayout* layout = shownLayout();
+  return layout ? layout->countedLength() : CountedLength(*document());
+}
 
-bool TextBox::beyondLimit() const { return !boxLayout->withinLimit(); }
+bool TextBox::beyondLimit() const {
+  const BoxLayout* layout = shownLayout();
+  return layout ? !layout->withinLimit() : countedLength() > limit;
+}
+
+BoxLayout* TextBox::shownLayout() const {
+  return boxLayout && document()->documentLayout() == boxLayout ? boxLayout.data() : nullptr;
+}
 
 void TextBox::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
@@ -94,6 +117,27 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
+// The text an input method's event replaces, as Qt's text control edits it:
+// the selection goes, then the commit string replaces the replacement range,
+// which starts replacementStart() from where the selection was. Qt reports
+// the edit as one of the whole paragraph (BoxLayout.h), so the layout is told
+// what lies within it.
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  BoxLayout* const layout = shownLayout();
+  if (layout) {
+    const QTextCursor cursor = textCursor();
+    const int start = event->replacementStart();
+    const int from = qMax(0, cursor.selectionStart() + qMin(0, start));
+    const int to = cursor.selectionEnd() + qMax(0, start) + event->replacementLength();
+    const int change = static_cast<int>(event->commitString().size()) -
+                       event->replacementLength() -
+                       (cursor.selectionEnd() - cursor.selectionStart());
+    layout->expectEdit(from, to - from, to - from + change);
+  }
+  QPlainTextEdit::inputMethodEvent(event);
+  if (layout) layout->forgetExpectedEdit();
+}
+
 // To place the caret Qt measures its paragraph, and to measure a paragraph it
 // computes the break opportunities of all of it and room for all its glyphs,
 // about 36 bytes a character, then drops them at its next draw. A blinking
@@ -105,27 +149,30 @@ void TextBox::settleCaretParagraph() {
   // What this does makes the view repaint, which brings it back here.
   if (settling) return;
   const QScopedValueRollback guard(settling, true);
+  BoxLayout* const layout = shownLayout();
   const QTextBlock caret = textCursor().block();
-  const QTextBlock kept = boxLayout->keptParagraph();
+  const QTextBlock kept = boxLayout ? boxLayout->keptParagraph() : QTextBlock();
   if (kept.isValid() && kept != caret) dropKeptParagraph();
-  const bool beyond = boxLayout->beyondLimit(caret);
+  const bool beyond = layout && layout->beyondLimit(caret);
   setCaretBlinking(!(beyond && hasFocus()));
   if (!beyond) {
     // A paragraph still kept is the caret's, edited back within the limit. The
     // edit set whether it keeps its layout by the whole text's length; that stands.
     layoutKeepTimer->stop();
-    boxLayout->keep(QTextBlock());
+    if (layout) layout->keep(QTextBlock());
     return;
   }
   // Without the focus there is no caret to place; a paragraph still kept is
   // let go when the timer runs out.
   if (!hasFocus()) return;
   caret.layout()->setCacheEnabled(true);
-  boxLayout->keep(caret);
+  layout->keep(caret);
   layoutKeepTimer->start();
 }
 
+// The box's own document's, whether the box still shows it or not.
 void TextBox::dropKeptParagraph() {
+  if (!boxLayout) return;
   const QTextBlock kept = boxLayout->keptParagraph();
   boxLayout->keep(QTextBlock());
   if (kept.isValid()) DropShapes(kept.layout());

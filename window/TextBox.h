@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 class BoxLayout;
 class QTimer;
@@ -15,10 +16,18 @@ class QTimer;
 // QTextOption::WrapAtWordBoundaryOrAnywhere, and a paragraph's layout's text
 // option says how that paragraph wraps, QTextOption::WrapAnywhere for one with
 // a run too long. A call of setWordWrapMode() is refused: the box puts its own
-// mode back before the call returns. The line wrap mode is the caller's and
-// holds: under NoWrap no line wraps, whatever the paragraph. The box keeps in
-// each paragraph's user state (QTextBlock::userState()) what it found of its
-// runs; nothing else may set it.
+// mode back before the call returns, except under the line wrap mode NoWrap,
+// where QPlainTextEdit keeps the mode asked without passing it on to the
+// document (Qt 6.4): wordWrapMode() then gives the mode asked, and the box
+// puts its own back when a line wrap mode that wraps is set. The line wrap
+// mode is the caller's and holds: under NoWrap no line wraps, whatever the
+// paragraph. The box keeps in each paragraph's user state and user data
+// (QTextBlock::userState(), userData()) what it found of its runs; nothing
+// else may set them.
+//
+// All of this holds for the box's own document. Given another with
+// setDocument(), the box acts as a stock QPlainTextEdit, and counts that
+// document's text afresh for countedLength().
 //
 // While the caret is in a paragraph beyond the limit and the box has the
 // focus, the caret stays on instead of blinking: the box sets the
@@ -49,13 +58,19 @@ class TextBox : public QPlainTextEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
   void settleCaretParagraph();
   void dropKeptParagraph();
   void setCaretBlinking(bool blinking);
+  // The layout of the box's own document while the box shows it, or null.
+  [[nodiscard]] BoxLayout* shownLayout() const;
 
-  BoxLayout* const boxLayout;
+  const int limit;
+  // Gone with the document that owns it, which a caller may delete once it
+  // has given the box another.
+  const QPointer<BoxLayout> boxLayout;
   QTimer* const layoutKeepTimer;
   // The flash time the box replaced with 0, while the caret is held on.
   int replacedFlashTime = -1;

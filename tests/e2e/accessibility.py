@@ -6,8 +6,10 @@ menu with its two items in order and their shortcuts (the key binding in the
 and past the text of the opening window, each answering within a deadline,
 after which the window still repaints and takes a key, offsets, counts, the
 caret, selections and text-changed events in characters with emoji, a
-combining mark and U+2028 in the text, the extents of characters in a scrolled
-text against the pixels drawn there, the text box's context menu that
+combining mark and U+2028 in the text, walks by "after" and "before" that
+visit every unit once and end, the extents of characters in a scrolled
+text and in a line, left to right and right to left, against the pixels drawn
+there and the character at points inside them, the text box's context menu that
 Shift+F10 opens, and the text of an overflow report, which it then dismisses
 through its OK button. Run under Debian's /usr/bin/python3 (python3-pyatspi),
 in the program's D-Bus session, with the keycodes of Ctrl+E on the X server's
@@ -24,8 +26,6 @@ from gi.repository import GLib
 # A call that takes longer fails the test: far beyond any answer's time on a
 # loaded machine, far short of a hang.
 CALL_DEADLINE_MS = 5000
-# The Qt the program was built with, as CMake gives it to the test.
-QT_VERSION = tuple(int(part) for part in os.environ["MORVANE_QT_VERSION"].split("."))
 
 
 def fail(message):
@@ -129,24 +129,11 @@ def ask(what, call, *args):
         fail(f"{what} did not answer: {error.message}")
 
 
-def outside_answer(call_name, offset, at_caret, caret_boundary):
-    """What Qt's own answers for an offset outside the text: up to Qt 6.10,
-    the call's answer at the caret. From 6.11 on, Qt's own compares the
-    boundary at the caret with the offset: no boundary lies before one before
-    the text or after one past its end ("", -1, -1), and the caret's own
-    boundary lies before one past the end and after one before the start."""
-    if QT_VERSION < (6, 11) or call_name == "at":
-        return tuple(at_caret)
-    if (call_name == "before") == (offset < 0):
-        return ("", -1, -1)
-    return tuple(caret_boundary)
-
-
 def check_text_calls(text_box):
     """On the opening window ("The Text", all of it selected), every boundary
     call at offsets outside, within, at the end of and past the text answers
-    in time; one outside the text answers as Qt's own does (outside_answer).
-    Then the window still repaints and takes a key."""
+    in time; one outside the text answers as at the caret, on every Qt. Then
+    the window still repaints and takes a key."""
     pyatspi.setTimeout(CALL_DEADLINE_MS, 15000)
     text = text_box.queryText()
     caret = text.caretOffset
@@ -160,8 +147,7 @@ def check_text_calls(text_box):
                 answer = ask(f"{call_name} {offset} by {name}", call, offset, boundary)
                 answered += 1
                 if offset < 0 or offset > 8:
-                    expected = outside_answer(call_name, offset, at_caret,
-                                              text.getTextAtOffset(caret, boundary))
+                    expected = tuple(at_caret)
                     if tuple(answer) != expected:
                         fail(f"{call_name} {offset} by {name} gave {tuple(answer)}, "
                              f"not {expected}")
@@ -179,6 +165,66 @@ def check_text_calls(text_box):
              "the window to repaint after the key", 5)
     print(f"{answered} boundary calls at offsets -2 to 2^31-1 answered within "
           f"{CALL_DEADLINE_MS} ms; the window then repainted and took a key")
+
+
+# A text to walk: sentences, paragraphs, an empty one, an emoji, a paragraph
+# that wraps, and a closing line break.
+WALKED_TEXT = ("Attack at dawn. Retreat at noon!\nWhy? Because.\n\n  "
+               + " ".join(["lorem ipsum dolor sit amet"] * 12) + " \U0001F600 end.\n")
+
+
+def walked_units(text, boundary, count):
+    """The units a walk by the boundary visits, from the unit at each offset:
+    every unit but an empty one (an empty line is a unit), and none that
+    starts inside the one before it."""
+    lines = boundary in (pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END)
+    units = []
+    for offset in range(count + 1):
+        _, start, end = text.getTextAtOffset(offset, boundary)
+        if start == end and not lines:
+            continue
+        if units and (start < units[-1][1] or (start, end) == units[-1]):
+            continue
+        units.append((start, end))
+    return units
+
+
+def walk(text, boundary, units, forward):
+    """The units a client visits from the first by "after", or from the last
+    by "before", until there is none; at most one past every unit."""
+    call = text.getTextAfterOffset if forward else text.getTextBeforeOffset
+    _, start, end = text.getTextAtOffset(0 if forward else text.characterCount, boundary)
+    visited = []
+    if start != end or (units and (start, end) == units[0 if forward else -1]):
+        visited.append((start, end))
+    while len(visited) <= len(units):
+        unit, start, end = call(start, boundary)
+        if start < 0:
+            break
+        if unit != text.getText(start, end):
+            fail(f"the unit from {start} to {end} reads {unit!r}, the text there "
+                 f"{text.getText(start, end)!r}")
+        visited.append((start, end))
+    return visited if forward else visited[::-1]
+
+
+def check_walks(text_box):
+    """By every boundary AT-SPI has, a walk forward by "after" and back by
+    "before" visits every unit the text has there once, in order, and ends."""
+    text = text_box.queryText()
+    text_box.queryEditableText().setTextContents(WALKED_TEXT)
+    wait_for(lambda: True if text.getText(0, -1) == WALKED_TEXT else None, "the text to walk")
+    count = text.characterCount
+    seen = {}
+    for name, boundary in BOUNDARIES.items():
+        units = walked_units(text, boundary, count)
+        for forward in (True, False):
+            visited = walk(text, boundary, units, forward)
+            if visited != units:
+                fail(f"a walk by {name} {'after' if forward else 'before'} visits {visited}, "
+                     f"not the units {units}")
+        seen[name] = len(units)
+    print(f"walks by after and before visit every unit once and end: {seen}")
 
 
 def check_attributes(text_box):
@@ -264,35 +310,100 @@ def check_text_events(text_box):
     print(f"text-changed events in characters: {seen}")
 
 
+def inked_columns(x, y, width, height):
+    """The screen's columns in the rectangle that hold a dark pixel, but for
+    those dark from top to bottom: the box's frame and the caret, not text,
+    whose letters are shorter than its lines."""
+    pixels = grab(x, y, width, height)
+    columns = set()
+    for column in range(width):
+        dark = 0
+        for row in range(height):
+            at = 3 * (row * width + column)
+            red, green, blue = pixels[at], pixels[at + 1], pixels[at + 2]
+            dark += 0.299 * red + 0.587 * green + 0.114 * blue < 128
+        if 0 < dark < height:
+            columns.add(x + column)
+    return columns
+
+
+def across_quarters(x, y, width, height):
+    """The points a quarter and three quarters across the rectangle, halfway
+    down: either side of a character's middle, where the nearest caret is
+    the one before it on one side and the one after it on the other."""
+    return [(x + width // 4, y + height // 2), (x + width * 3 // 4, y + height // 2)]
+
+
+# One paragraph of many lines of the words between two of the letter, and a
+# short line; left to right and right to left.
+EXTENTS_ROWS = (("left to right", "lorem ipsum dolor sit amet", "W", "The Text"),
+                ("right to left", "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd", "\u05e9",
+                 "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"))
+
+
 def check_character_extents(text_box):
-    """The extents of the first and the last character, before and after
-    scrolling to the end of a paragraph of many lines, hold the character's
-    pixels on screen, inside the text box."""
-    words = " ".join(["lorem ipsum dolor sit amet"] * 120)
-    long_text = "W" + words + " W"
-    text_box.queryEditableText().setTextContents(long_text)
+    """Left to right and right to left: the extents of the first and the last
+    character, before and after scrolling to the end of a paragraph of many
+    lines, hold the character's pixels on screen, inside the text box, and
+    the character at a quarter and three quarters across them is itself. In
+    a short line, with the caret at its end, the first character's extents
+    hold the line's first inked column in reading order (the rightmost right
+    to left), the character at either side of each one's middle is itself,
+    and beyond the line's end there is none."""
     text = text_box.queryText()
     box = text_box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    last = len(long_text) - 1
     seen = []
-    for keys, offset in (("ctrl+Home", 0), ("ctrl+End", last)):
-        press(keys)
-        caret = offset if offset == 0 else len(long_text)
-        wait_for(lambda: True if text.caretOffset == caret else None, f"the caret at {caret}")
-        extents = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
-        x, y, width, height = extents
+
+    def extents_of(offset, keys):
+        x, y, width, height = text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
         seen.append((offset, (x, y, width, height)))
-        inside = (box.x <= x and x + width <= box.x + box.width and
-                  box.y <= y and y + height <= box.y + box.height)
-        if not inside:
-            fail(f"after {keys} character {offset} is reported at {(x, y, width, height)}, "
-                 f"outside the text box at {(box.x, box.y, box.width, box.height)}")
-        if width <= 0 or height <= 0 or not wait_for(
-                lambda: True if ink_in(x, y, width, height) else None,
-                f"the pixels of character {offset} at {(x, y, width, height)} after {keys}", 5):
-            fail(f"character {offset} is not drawn at {(x, y, width, height)}")
-    print(f"character extents in a scrolled text box at {(box.x, box.y, box.width, box.height)}: "
-          f"{seen}")
+        for px, py in across_quarters(x, y, width, height):
+            found = text.getOffsetAtPoint(px, py, pyatspi.DESKTOP_COORDS)
+            if found != offset:
+                fail(f"after {keys} the character at {(px, py)}, inside character {offset}'s "
+                     f"extents {(x, y, width, height)}, is {found}")
+        return x, y, width, height
+
+    for name, words, letter, line in EXTENTS_ROWS:
+        long_text = letter + " " + " ".join([words] * 120) + " " + letter
+        text_box.queryEditableText().setTextContents(long_text)
+        last = len(long_text) - 1
+        for keys, offset in (("ctrl+Home", 0), ("ctrl+End", last)):
+            press(keys)
+            caret = offset if offset == 0 else len(long_text)
+            wait_for(lambda: True if text.caretOffset == caret else None, f"the caret at {caret}")
+            x, y, width, height = extents_of(offset, f"{keys} {name}")
+            inside = (box.x <= x and x + width <= box.x + box.width and
+                      box.y <= y and y + height <= box.y + box.height)
+            if not inside:
+                fail(f"after {keys} {name} character {offset} is reported at "
+                     f"{(x, y, width, height)}, outside the text box at "
+                     f"{(box.x, box.y, box.width, box.height)}")
+            if width <= 0 or height <= 0 or not wait_for(
+                    lambda: True if ink_in(x, y, width, height) else None,
+                    f"the pixels of character {offset} at {(x, y, width, height)} after {keys} "
+                    f"{name}", 5):
+                fail(f"{name} character {offset} is not drawn at {(x, y, width, height)}")
+
+        text_box.queryEditableText().setTextContents(line)
+        press("ctrl+End")
+        wait_for(lambda: True if text.caretOffset == len(line) else None,
+                 f"the caret at the end of {line!r}")
+        rects = [extents_of(offset, f"ctrl+End in {line!r}") for offset in range(len(line))]
+        x, y, width, height = rects[0]
+        columns = wait_for(lambda: inked_columns(box.x, y, box.width, height) or None,
+                           f"the pixels of {line!r}", 5)
+        first = max(columns) if name == "right to left" else min(columns)
+        if not x <= first < x + width:
+            fail(f"the first character of {line!r} is reported at {(x, y, width, height)}, "
+                 f"the line's first inked column in reading order is {first}")
+        beyond = (min(r[0] for r in rects) - 2 if name == "right to left"
+                  else max(r[0] + r[2] for r in rects) + 1)
+        found = text.getOffsetAtPoint(beyond, y + height // 2, pyatspi.DESKTOP_COORDS)
+        if found != -1:
+            fail(f"beyond the end of {line!r}, at x {beyond}, the character is {found}, not -1")
+    print(f"character extents in a scrolled text box at {(box.x, box.y, box.width, box.height)} "
+          f"and in a line, left to right and right to left: {seen}")
 
 
 def check_context_menu(app, text_box):
@@ -373,6 +484,7 @@ def main():
     check_attributes(text_box)
     check_text_calls(text_box)
     check_characters(text_box)
+    check_walks(text_box)
     check_character_extents(text_box)
     check_context_menu(app, text_box)
     check_overflow_report(app, text_box, sys.argv[1])

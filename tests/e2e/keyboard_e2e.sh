@@ -2,7 +2,8 @@
 # The keyboard routes a desktop user tries, as real key events in a real X
 # server: the opening text replaced by the first key, Alt+letter chords that
 # type nothing, F10 and Alt into the File menu, the window's icon, and Ctrl
-# shortcuts under single layouts with and without Latin letters.
+# shortcuts under single layouts with and without Latin letters, and under
+# two at once.
 # Usage: keyboard_e2e.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -75,10 +76,16 @@ expect_at() {
 
 # Without Latin letters, the places decide: paste, both commands, cut (the
 # text box then empty: two pastes give the text twice), undo. The keys still
-# type the layout's own letters.
-for layout in ru:у gr:ε il:ק ara:ث; do
+# type the layout's own letters. Beside the layouts whose places give letters
+# are those where they give vowel signs, viramas, symbols, brackets (Syriac's
+# ] and [ at Z and X) or nothing at all (Oriya's Z); each layout is named
+# with what its key at E's place types (nothing, for et's dead key in later
+# xkb-data). Two layouts, the first in use, as well: where us is one, Qt
+# finds its Latin letters itself.
+for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န \
+  "et:$(typed_at_e_under_et)" mv:ެ sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
   letter=${layout#*:} layout=${layout%:*}
-  set_layout "$layout"
+  set_layout "${layout%/*}" "$([[ $layout == */* ]] && echo "${layout#*/}")"
   set_clipboard "attack at dawn"
   expect_at a v "attack at dawn"
   expect_at e "MCGGDUDBQYRDOR"
@@ -91,9 +98,12 @@ for layout in ru:у gr:ε il:ק ara:ث; do
   set_clipboard "ATTACK AT DAWN"
   expect_at v v "ATTACK AT DAWNATTACK AT DAWN"
   expect_at z "ATTACK AT DAWN"
+  # The whole text is selected: the key replaces it, or leaves it where it
+  # types nothing.
   xdotool key "${place[e]}"
   shown=$(copy_at)
-  [ "$shown" = "$letter" ] || fail "$layout: the key at E's place types '$shown', not '$letter'"
+  [ "$shown" = "${letter:-ATTACK AT DAWN}" ] ||
+    fail "$layout: the key at E's place leaves '$shown', not '${letter:-ATTACK AT DAWN}'"
 done
 
 # With Latin letters, the letter decides wherever its key is, and Ctrl at the
@@ -114,4 +124,5 @@ set_layout us
 close_window "$window"
 wait_for_exit "the program"
 echo "PASS: icon ${icon_width}x$icon_height; Alt chords type nothing; F10 and Alt reach File" \
-  "(File $plain, then $highlighted); Ctrl shortcuts under ru, gr, il, ara, fr, de and Dvorak"
+  "(File $plain, then $highlighted); Ctrl shortcuts under ru, gr, il, ara, in, in/tam, in/ori," \
+  "bd, np, la, kh, mm, et, mv, sy/syc, cn/tib, ru,us, ru,gr, us,ru, fr, de and Dvorak"

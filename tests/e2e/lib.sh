@@ -340,6 +340,14 @@ still_screenshot() {
   done
 }
 
+# What the key at E's place types alone under the et layout, as the installed
+# xkb-data has it: U+FE69 in 2.35 (Debian 12); from 2.42 (Debian 13) on, a
+# dead key (dead_e), which types nothing by itself, no compose sequence of
+# the C.UTF-8 locale starting with it. Prints nothing for the dead key.
+typed_at_e_under_et() {
+  grep -qE '<AD03>.*dead_e' /usr/share/X11/xkb/symbols/et || echo '﹩'
+}
+
 # Makes LAYOUT (and VARIANT, such as dvorak) the X server's only keyboard
 # layout, as setxkbmap does; key and chord names are looked up again on it.
 # Usage: set_layout LAYOUT [VARIANT]

@@ -5,7 +5,8 @@ keyboard stays plugged in. Reads chords from stdin, a line at a time
 taken them in (a display sync) and answers "ok". Keys are named by their place
 on the US layout: under another layout "e" is the key that gives e on a US
 keyboard. A line "layout LAYOUT[/VARIANT]" ("ru", "us/dvorak") makes that the
-keyboard's only layout from then on.
+keyboard's only layout from then on; "layout ru,us" gives it both, the first
+in use.
 
 Speaks the Wayland wire protocol itself, so it needs nothing beyond Python.
 Usage: virtual_keyboard.py SOCKET_PATH
@@ -24,10 +25,15 @@ KEYMAP = (
 )
 
 
-def keymap(layout):
-    """The keymap for LAYOUT[/VARIANT], in xkb's symbols syntax us(dvorak)."""
-    name, _, variant = layout.partition("/")
-    return KEYMAP % (f"{name}({variant})" if variant else name)
+def keymap(layouts):
+    """The keymap for LAYOUT[/VARIANT][,LAYOUT[/VARIANT]...], the first in use,
+    in xkb's symbols syntax: us(dvorak), ru+us:2."""
+    symbols = []
+    for group, layout in enumerate(layouts.split(","), start=1):
+        name, _, variant = layout.partition("/")
+        symbol = f"{name}({variant})" if variant else name
+        symbols.append(symbol + (f":{group}" if group > 1 else ""))
+    return KEYMAP % "+".join(symbols)
 # evdev key codes, and the modifiers' masks in that keymap.
 KEYS = {"ctrl": 29, "shift": 42, "space": 57}
 KEYS.update(zip("qwertyuiop", range(16, 26)))

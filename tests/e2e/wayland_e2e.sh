@@ -5,7 +5,9 @@
 # so a shell matches window and launcher), the window at its own size with
 # the client area 512 x 345 below the menu bar, Ctrl+E and Ctrl+D as real key
 # events (virtual-keyboard protocol) with the text read back through the
-# Wayland clipboard, also under single ru, gr, il, ara and Dvorak layouts,
+# Wayland clipboard, also under single Dvorak layouts and layouts without
+# Latin letters (ru, gr, il, ara, in, in/tam, in/ori, bd, np, la, kh, mm, et,
+# mv, sy/syc, cn/tib),
 # and a close request from the compositor that ends the
 # program with status 0 within 5 s of its window's going.
 # Usage: wayland_e2e.sh PROGRAM ARTEFACT_DIR
@@ -85,8 +87,14 @@ expect_after ctrl+d "ATTACK AT DAWN"
 # Single layouts without Latin letters: Ctrl with the keys at the US places
 # of the letters runs both commands, cuts (the text box then empty: two
 # pastes give the text twice), pastes and undoes; the keys alone type the
-# layout's letters.
-for layout in ru:у gr:ε il:ק ara:ث; do
+# layout's letters. Beside the layouts whose places give letters are those
+# where they give vowel signs, viramas, symbols, brackets (Syriac's ] and [
+# at Z and X) or nothing at all (Oriya's Z); each layout is named with what
+# its key at E's place types (nothing, for et's dead key in later xkb-data).
+# Two layouts, the first in use, as well: where us is one, Qt finds its Latin
+# letters itself.
+for layout in ru:у gr:ε il:ק ara:ث in:ा in/tam:ா in/ori:ା bd:ড np:े la:ຳ kh:េ mm:န \
+  "et:$(typed_at_e_under_et)" mv:ެ sy/syc:ܖ cn/tib:ེ ru,us:у ru,gr:у us,ru:e; do
   letter=${layout#*:} layout=${layout%:*}
   keys "layout $layout"
   expect_after ctrl+e "MCGGDUDBQYRDOR"
@@ -97,16 +105,23 @@ for layout in ru:у gr:ε il:ק ara:ث; do
   poll clipboard_is "ATTACK AT DAWNATTACK AT DAWN" ||
     fail "$layout: after the cut two pastes copy as '$(clipboard)'"
   expect_after ctrl+z "ATTACK AT DAWN"
-  expect_after "ctrl+a e" "$letter"
-  expect_after ctrl+z "ATTACK AT DAWN"
+  if [ -n "$letter" ]; then
+    expect_after "ctrl+a e" "$letter"
+    expect_after ctrl+z "ATTACK AT DAWN"
+  else
+    expect_after "ctrl+a e" "ATTACK AT DAWN"
+  fi
 done
 # Dvorak: the letter decides. Ctrl at the places of E and Z (. and ;) does
-# nothing; Ctrl at D's place, which gives e, encrypts. C is at I's place.
+# nothing, each seen on its own (an encryption and an undo after it would
+# leave the text as it was); Ctrl at D's place, which gives e, encrypts. C
+# is at I's place.
 keys "layout us/dvorak"
 copy_keys="ctrl+a ctrl+i"
-expect_after "ctrl+e ctrl+z" "ATTACK AT DAWN"
+expect_after ctrl+e "ATTACK AT DAWN"
+expect_after ctrl+z "ATTACK AT DAWN"
 expect_after ctrl+d "MCGGDUDBQYRDOR"
 request_close
 expect_clean_exit
-echo "PASS: on Wayland, title and app id seen, client area 512x345, keys and clipboard work (also under ru, gr, il, ara, Dvorak)," \
+echo "PASS: on Wayland, title and app id seen, client area 512x345, keys and clipboard work (also under ru, gr, il, ara, in, in/tam, in/ori, bd, np, la, kh, mm, et, mv, sy/syc, cn/tib, ru,us, ru,gr, us,ru, Dvorak)," \
   "closed by the compositor with status 0"

@@ -4,7 +4,8 @@
 # has lintian check it. The installed files are checked as a whole: the
 # desktop entry's icon is installed and names the real window's class, the
 # metadata names files that are there, the program carries no RUNPATH, and
-# every library it loads comes from a package that Depends brings.
+# every library it loads comes from a package that Depends brings, and apt
+# can meet every dependency on the release it was built on.
 # Usage: package_test.sh SOURCE_DIR VERSION APP_ID
 set -euo pipefail
 source_dir=$1 version=$2 app_id=$3
@@ -21,6 +22,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in fonts-liberation libqt6widgets6 libc6; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
+# Every dependency is one the release's packages can meet: apt, simulating the
+# install, resolves each (a virtual package that only another Qt release
+# provides, say, fails here).
+apt-get install --simulate -q "$deb" >"$work/apt-simulate.log" 2>&1 ||
+  fail "apt cannot install the package: $(grep -A3 'unmet dependencies' "$work/apt-simulate.log" || tail -n 5 "$work/apt-simulate.log")"
 [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
   fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not qt6-wayland"
 for field in Maintainer Section Description; do

@@ -1,6 +1,7 @@
 // The menu items as a screen reader sees them, in-process: the File menu's
-// items with the key binding Qt's AT-SPI bridge sends for them, which items
-// get the program's own interface, and Qt's own item beside them.
+// items with the key binding Qt's AT-SPI bridge sends for them, their names
+// as Qt's own gives them, which items get the program's own interface, and
+// Qt's own item beside them.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -44,6 +45,8 @@ class AccessibleMenuItemTest : public QObject {
 
   void fileMenuItemsGiveTheShortcutAsAccelerator_data();
   void fileMenuItemsGiveTheShortcutAsAccelerator();
+  void namesReadAmpersandsAsQtsOwn_data();
+  void namesReadAmpersandsAsQtsOwn();
   void onlyItemsWithAShortcutGetTheirOwn_data();
   void onlyItemsWithAShortcutGetTheirOwn();
   void qtsOwnMenuItemStillGivesTheShortcutBare();
@@ -91,6 +94,38 @@ void AccessibleMenuItemTest::fileMenuItemsGiveTheShortcutAsAccelerator() {
   QCOMPARE(shown->text(QAccessible::Name), name);
   QCOMPARE(shown->role(), QAccessible::MenuItem);
   QCOMPARE(SentBinding(shown), binding);
+}
+
+void AccessibleMenuItemTest::namesReadAmpersandsAsQtsOwn_data() {
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("no ampersand") << "Encrypt Text" << "Encrypt Text";
+  QTest::newRow("a mnemonic") << "&Encrypt Text" << "Encrypt Text";
+  QTest::newRow("an ampersand, then a mnemonic") << "Save && &Quit" << "Save & Quit";
+  QTest::newRow("an ampersand first") << "&&Save" << "&Save";
+  QTest::newRow("an ampersand, then a mnemonic, unspaced") << "A&&&B" << "A&B";
+  QTest::newRow("two ampersands, then a mnemonic") << "A&&&&&B" << "A&&B";
+  QTest::newRow("a second mnemonic mark stays") << "&Save &Quit" << "Save &Quit";
+  QTest::newRow("an ampersand at the end stays") << "Save &" << "Save &";
+  QTest::newRow("ampersands only") << "&&&&" << "&&";
+  QTest::newRow("empty") << "" << "";
+}
+
+// The program's item (with a shortcut) and Qt's own (without) name the same
+// caption alike.
+void AccessibleMenuItemTest::namesReadAmpersandsAsQtsOwn() {
+  QFETCH(QString, caption);
+  QFETCH(QString, name);
+  QMenu menu;
+  QAction* own = menu.addAction(caption);
+  own->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  QAction* stock = menu.addAction(caption);
+  QAccessibleInterface* ownItem = Item(&menu, own);
+  QAccessibleInterface* stockItem = Item(&menu, stock);
+  QVERIFY(dynamic_cast<AccessibleMenuItem*>(ownItem));
+  QVERIFY(stockItem && !dynamic_cast<AccessibleMenuItem*>(stockItem));
+  QCOMPARE(ownItem->text(QAccessible::Name), name);
+  QCOMPARE(stockItem->text(QAccessible::Name), name);
 }
 
 void AccessibleMenuItemTest::onlyItemsWithAShortcutGetTheirOwn_data() {

@@ -4,6 +4,7 @@
 // against the answers in characters.
 #include <QAccessible>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
 #include <algorithm>
@@ -118,6 +119,17 @@ QList<Sample> Samples() {
   };
 }
 
+// Thai sentences: a combining mark after a full stop, which stays with it;
+// Thai digits around one, which do not end a sentence there; Thai signs and
+// punctuation; a second paragraph.
+QString ThaiSentences() {
+  return QString::fromUtf16(
+      u"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22.\u0E31\u0E04 \u0E15\u0E31\u0E27"
+      u"\u0E40\u0E25\u0E02 \u0E51.\u0E55 \u0E1A\u0E32\u0E17? \u0E43\u0E0A\u0E48 \u0E46"
+      u" \u0E2F \u0E5A \u0E08\u0E1A! \u0E15\u0E48\u0E2D\u0E44\u0E1B\n\u0E22\u0E48\u0E2D"
+      u"\u0E2B\u0E19\u0E49\u0E32\u0E43\u0E2B\u0E21\u0E48. A b.");
+}
+
 QList<Boundary> Boundaries() {
   return {QAccessible::CharBoundary,      QAccessible::WordBoundary,
           QAccessible::SentenceBoundary,  QAccessible::ParagraphBoundary,
@@ -161,6 +173,14 @@ int CodeUnits(const QString& text, int offset) {
   return position;
 }
 
+// The points a quarter and three quarters across the rectangle, halfway
+// down: a character's own on either side of its middle, where the nearest
+// caret is the one before it on one side and the one after it on the other.
+QList<QPoint> AcrossQuarters(const QRect& r) {
+  const int y = r.top() + r.height() / 2;
+  return {QPoint(r.left() + r.width() / 4, y), QPoint(r.left() + r.width() * 3 / 4, y)};
+}
+
 // Qt's own interface warns of every offset outside the text it is asked
 // about; those warnings, while it is asked, are dropped.
 bool askingQtsOwn = false;
@@ -181,21 +201,49 @@ auto AskQtsOwn(Question question) {
   return answer;
 }
 
-// Qt's own answer at a position in code units, but for one fault: from 6.11
-// on, Qt's own looks for the boundary after an offset one character past
-// the end of the offset's own, and so passes over a boundary one character
-// long that starts there. The box's gives that boundary: the one at the end
-// of the offset's own, where it starts past the offset and is not empty.
-Answer QtsOwn(QAccessibleTextInterface* stock, Call call, int position, Boundary boundary) {
-  return AskQtsOwn([&] {
-    Answer qts = Ask(stock, call, position, boundary);
-    if (QT_VERSION >= QT_VERSION_CHECK(6, 11, 0) && call == Call::After) {
-      const Answer own = Ask(stock, Call::At, position, boundary);
-      const Answer next = Ask(stock, Call::At, own.end, boundary);
-      if (own.start <= position && next.start > position && next.start < next.end) qts = next;
-    }
-    return qts;
+// Qt's own answer at a position in code units.
+Answer QtsOwnAt(QAccessibleTextInterface* stock, int position, Boundary boundary) {
+  return AskQtsOwn([&] { return Ask(stock, Call::At, position, boundary); });
+}
+
+// A unit of text from its start to its end.
+using Unit = std::pair<int, int>;
+
+Unit UnitOf(const Answer& a) { return {a.start, a.end}; }
+
+// The units a walk by the boundary visits, in order, as Qt's own finds them
+// "at" each position of the stock box's text: every unit it gives there but
+// an empty one (an empty line or paragraph is a unit) and one that starts
+// inside the unit before it (Qt's own gives a combining mark alone at its
+// own position, inside its letter's character).
+QList<Unit> WalkedUnits(QAccessibleTextInterface* stock, Boundary boundary) {
+  const bool emptyIsUnit =
+      boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary;
+  QList<Unit> units;
+  const int count = AskQtsOwn([&] { return stock->characterCount(); });
+  for (int position = 0; position <= count; ++position) {
+    const Unit unit = UnitOf(QtsOwnAt(stock, position, boundary));
+    if (unit.first == unit.second && !emptyIsUnit) continue;
+    if (!units.isEmpty() && unit.first < units.back().second) continue;
+    if (!units.isEmpty() && unit == units.back()) continue;
+    units.append(unit);
+  }
+  return units;
+}
+
+// The unit the walk visits next after the offset's own unit, or before it;
+// none, (-1, -1), past either end.
+Unit Neighbour(const QList<Unit>& units, Unit own, Call call) {
+  if (call == Call::After) {
+    const auto next = std::find_if(units.begin(), units.end(), [&](const Unit& unit) {
+      return unit.first >= own.second && unit != own;
+    });
+    return next == units.end() ? Unit{-1, -1} : *next;
+  }
+  const auto previous = std::find_if(units.rbegin(), units.rend(), [&](const Unit& unit) {
+    return unit.second <= own.first && unit != own;
   });
+  return previous == units.rend() ? Unit{-1, -1} : *previous;
 }
 
 }  // namespace
@@ -211,8 +259,13 @@ class AccessibleTextBoxTest : public QObject {
   void initTestCase();
   void cleanupTestCase();
 
-  void boundariesAreQtsOwn_data();
-  void boundariesAreQtsOwn();
+  void unitsAtAreQtsOwn_data();
+  void unitsAtAreQtsOwn();
+  void unitsBeforeAndAfterAreTheWalksNeighbours_data();
+  void unitsBeforeAndAfterAreTheWalksNeighbours();
+  void walksVisitEveryUnitOnce_data();
+  void walksVisitEveryUnitOnce();
+  void sentencesInThaiAreQtsOwn();
   void rangesCountsAndCaretAreQtsOwn_data();
   void rangesCountsAndCaretAreQtsOwn();
   void answersInCharacters_data();
@@ -225,10 +278,13 @@ class AccessibleTextBoxTest : public QObject {
   void attributesAreTheBoxsOwn();
   void attributesFollowQtsOwn_data();
   void attributesFollowQtsOwn();
+  void localeIsQtsOwn_data();
+  void localeIsQtsOwn();
+  void characterExtentsAreInsideTheScrolledBox_data();
   void characterExtentsAreInsideTheScrolledBox();
   void qtsOwnInterfaceStillCountsCodeUnitsAndRoundsTheSize();
   void qtsOwnStillLeavesOutTheColours();
-  void qtsOwnStillPassesOverTheCharacterAfter();
+  void qtsOwnStillRepeatsOrPassesOverTheUnitAfter();
   void qtsOwnStillPutsCharactersFarBelowTheScrolledBox();
 
  private:
@@ -237,13 +293,20 @@ class AccessibleTextBoxTest : public QObject {
   QAccessibleTextInterface* ours() const;
   QAccessibleTextInterface* stock() const;
   static void addSampleRows(const std::function<void(const Sample&, int count)>& rows);
-  // Both boxes hold one paragraph of many lines, scrolled to its end with the
-  // caret there; gives the offset of its last character.
-  int showScrolledParagraph();
+  // The units a walk visits in the stock box's text, by the boundary, in
+  // characters; the text must be shown.
+  QList<Unit> walkedUnits(const QString& text, Boundary boundary);
+  // Both boxes hold one paragraph of many lines of the words, between two of
+  // the letter, scrolled to its end with the caret there; gives the offset
+  // of its last character.
+  int showScrolledParagraph(const QString& words = QStringLiteral("lorem ipsum dolor sit amet "),
+                            const QString& letter = QStringLiteral("W"));
 
   std::unique_ptr<Form1> form;
   std::unique_ptr<QPlainTextEdit> plain;
   QString shown;
+  // The walked units found so far, by text and boundary.
+  QHash<std::pair<QString, int>, QList<Unit>> walked;
 };
 
 void AccessibleTextBoxTest::initTestCase() {
@@ -301,10 +364,8 @@ void AccessibleTextBoxTest::show(const QString& text, Caret caret) {
   QCoreApplication::processEvents();
 }
 
-int AccessibleTextBoxTest::showScrolledParagraph() {
-  const QString text = QStringLiteral("W ") +
-                       Repeated(QStringLiteral("lorem ipsum dolor sit amet "), 3000) +
-                       QStringLiteral("W");
+int AccessibleTextBoxTest::showScrolledParagraph(const QString& words, const QString& letter) {
+  const QString text = letter + u' ' + Repeated(words, 3000) + letter;
   show(text, {-1, -1});
   QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
   for (QPlainTextEdit* edit : {box, plain.get()}) edit->ensureCursorVisible();
@@ -317,7 +378,17 @@ void AccessibleTextBoxTest::addSampleRows(
   for (const Sample& sample : Samples()) rows(sample, static_cast<int>(sample.text.size()));
 }
 
-void AccessibleTextBoxTest::boundariesAreQtsOwn_data() {
+QList<Unit> AccessibleTextBoxTest::walkedUnits(const QString& text, Boundary boundary) {
+  const std::pair<QString, int> key(text, static_cast<int>(boundary));
+  if (!walked.contains(key)) {
+    QList<Unit> units = WalkedUnits(stock(), boundary);
+    for (Unit& unit : units) unit = {Characters(text, unit.first), Characters(text, unit.second)};
+    walked.insert(key, units);
+  }
+  return walked.value(key);
+}
+
+void AccessibleTextBoxTest::unitsAtAreQtsOwn_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<Caret>("caret");
   QTest::addColumn<Boundary>("boundary");
@@ -332,20 +403,126 @@ void AccessibleTextBoxTest::boundariesAreQtsOwn_data() {
   });
 }
 
-// At, before and after the offset, both interfaces give the same text and
-// range.
-void AccessibleTextBoxTest::boundariesAreQtsOwn() {
+// At the offset, both interfaces give the same text and range.
+void AccessibleTextBoxTest::unitsAtAreQtsOwn() {
   QFETCH(QString, text);
   QFETCH(Caret, caret);
   QFETCH(Boundary, boundary);
   QFETCH(int, offset);
   show(text, caret);
-  for (Call call : {Call::At, Call::Before, Call::After}) {
+  const Answer mine = Ask(ours(), Call::At, offset, boundary);
+  const Answer qts = QtsOwnAt(stock(), offset, boundary);
+  QVERIFY2(mine == qts,
+           qPrintable(QStringLiteral("at: %1, Qt's own %2").arg(Describe(mine), Describe(qts))));
+}
+
+void AccessibleTextBoxTest::unitsBeforeAndAfterAreTheWalksNeighbours_data() {
+  unitsAtAreQtsOwn_data();
+}
+
+// Before and after the offset, the units the walk visits before and after
+// the offset's own; none before the first or after the last. An offset
+// outside the text is the caret's, as for the unit at it.
+void AccessibleTextBoxTest::unitsBeforeAndAfterAreTheWalksNeighbours() {
+  QFETCH(QString, text);
+  QFETCH(Caret, caret);
+  QFETCH(Boundary, boundary);
+  QFETCH(int, offset);
+  show(text, caret);
+  const QList<Unit> units = walkedUnits(text, boundary);
+  const Unit own = UnitOf(QtsOwnAt(stock(), offset, boundary));
+  for (Call call : {Call::Before, Call::After}) {
+    const Unit unit = Neighbour(units, own, call);
+    const Answer expected =
+        unit.first < 0 ? Answer{QString(), -1, -1}
+                       : Answer{AskQtsOwn([&] { return stock()->text(unit.first, unit.second); }),
+                                unit.first, unit.second};
     const Answer mine = Ask(ours(), call, offset, boundary);
-    const Answer qts = QtsOwn(stock(), call, offset, boundary);
-    QVERIFY2(mine == qts, qPrintable(QStringLiteral("%1: %2, Qt's own (mended) %3")
-                                         .arg(QLatin1String(Name(call)), Describe(mine),
-                                              Describe(qts))));
+    QVERIFY2(mine == expected,
+             qPrintable(QStringLiteral("%1: %2, not %3")
+                            .arg(QLatin1String(Name(call)), Describe(mine), Describe(expected))));
+  }
+}
+
+void AccessibleTextBoxTest::walksVisitEveryUnitOnce_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<Boundary>("boundary");
+  QList<std::pair<QString, QString>> texts;
+  for (const Sample& sample : Samples()) texts.append({QLatin1String(sample.name), sample.text});
+  texts.append(
+      {QStringLiteral("emoji sentences"),
+       QString::fromUtf8("Hi \xf0\x9f\x98\x80 there. Bye \xf0\x9f\x91\x8b\xf0\x9f\x8f\xbd now!\n"
+                         "\xf0\x9d\x90\x80\xf0\x9d\x90\x81 bold\xe2\x80\xa8"
+                         "e\xcc\x81t\xc3\xa9")});
+  texts.append({QStringLiteral("wrapped emoji paragraph"),
+                Repeated(QString::fromUtf8("word \xf0\x9f\x98\x80 and more "), 700)});
+  texts.append({QStringLiteral("empty paragraphs at both ends"), QStringLiteral("\n\nab cd.\n\n")});
+  texts.append({QStringLiteral("leading spaces"), QStringLiteral("  lead")});
+  texts.append({QStringLiteral("long runs of spaces"),
+                QString(300, u' ') + QStringLiteral("a") + QString(300, u' ') +
+                    QStringLiteral("b\n") + QString(300, u' ')});
+  texts.append({QStringLiteral("Thai"), ThaiSentences()});
+  for (const auto& [name, text] : texts) {
+    for (Boundary boundary : Boundaries())
+      QTest::addRow("%s/%s", qPrintable(name), Name(boundary)) << text << boundary;
+  }
+}
+
+// From the first unit on by "after" and from the last back by "before", a
+// walk visits every unit once, in order, and ends. A walk starts at the unit
+// at the text's first or last offset, or, where that is empty and no unit
+// (an empty word before leading spaces, the end of the text by character),
+// at the unit after or before it.
+void AccessibleTextBoxTest::walksVisitEveryUnitOnce() {
+  QFETCH(QString, text);
+  QFETCH(Boundary, boundary);
+  show(text, {0, 0});
+  const QList<Unit> units = walkedUnits(text, boundary);
+  const int count = ours()->characterCount();
+  const auto walk = [&](Call call) {
+    QList<Unit> visited;
+    Answer at = Ask(ours(), Call::At, call == Call::After ? 0 : count, boundary);
+    const bool startsAUnit =
+        !units.isEmpty() && UnitOf(at) == (call == Call::After ? units.first() : units.last());
+    if (at.start != at.end || startsAUnit) visited.append(UnitOf(at));
+    // Past every unit and once more: a walk that does not end fails.
+    for (Answer next = Ask(ours(), call, at.start, boundary);
+         next.start >= 0 && visited.size() <= units.size();
+         next = Ask(ours(), call, next.start, boundary)) {
+      visited.append(UnitOf(next));
+    }
+    if (call == Call::Before) std::reverse(visited.begin(), visited.end());
+    return visited;
+  };
+  const auto shown = [](const QList<Unit>& list) {
+    QStringList parts;
+    for (const Unit& unit : list.mid(0, 12))
+      parts.append(QStringLiteral("(%1, %2)").arg(unit.first).arg(unit.second));
+    return parts.join(u' ') + (list.size() > 12 ? QStringLiteral(" ...") : QString());
+  };
+  for (Call call : {Call::After, Call::Before}) {
+    const QList<Unit> visited = walk(call);
+    QVERIFY2(visited == units, qPrintable(QStringLiteral("by %1: %2 units, %3; not %4 units, %5")
+                                              .arg(QLatin1String(Name(call)))
+                                              .arg(visited.size())
+                                              .arg(shown(visited))
+                                              .arg(units.size())
+                                              .arg(shown(units))));
+  }
+}
+
+// Sentences in Thai, which the box finds without the dictionary: Qt's own at
+// every offset of a text with Thai marks after a full stop and Thai digits
+// around one.
+void AccessibleTextBoxTest::sentencesInThaiAreQtsOwn() {
+  const QString text = ThaiSentences();
+  show(text, {0, 0});
+  for (int offset = 0; offset <= text.size(); ++offset) {
+    const Answer mine = Ask(ours(), Call::At, offset, QAccessible::SentenceBoundary);
+    const Answer qts = QtsOwnAt(stock(), offset, QAccessible::SentenceBoundary);
+    QVERIFY2(mine == qts, qPrintable(QStringLiteral("at %1: %2, Qt's own %3")
+                                         .arg(offset)
+                                         .arg(Describe(mine), Describe(qts))));
   }
 }
 
@@ -422,6 +599,59 @@ void AccessibleTextBoxTest::answersInCharacters_data() {
   row("mixed: the line after the separator", mixed, Call::At, A::LineBoundary, 4,
       QStringLiteral("x"), 4, 5);
   row("mixed: the paragraph", mixed, Call::At, A::ParagraphBoundary, 4, mixed, 0, 5);
+  // The units before and after, as a walk visits them; none past either end.
+  const QString opening = QStringLiteral("The Text");
+  const QString none;
+  row("opening: after the first character", opening, Call::After, A::CharBoundary, 1,
+      QStringLiteral("e"), 2, 3);
+  row("opening: after the last but one", opening, Call::After, A::CharBoundary, 6,
+      QStringLiteral("t"), 7, 8);
+  row("opening: nothing after the last", opening, Call::After, A::CharBoundary, 7, none, -1, -1);
+  row("opening: before the end", opening, Call::Before, A::CharBoundary, 8, QStringLiteral("t"), 7,
+      8);
+  row("opening: nothing before the first", opening, Call::Before, A::CharBoundary, 0, none, -1, -1);
+  row("opening: the word after the first", opening, Call::After, A::WordBoundary, 2,
+      QStringLiteral("Text"), 4, 8);
+  row("opening: no word after the last", opening, Call::After, A::WordBoundary, 4, none, -1, -1);
+  row("opening: the word before the last", opening, Call::Before, A::WordBoundary, 8,
+      QStringLiteral("The"), 0, 3);
+  row("opening: no line after the only one", opening, Call::After, A::LineBoundary, 0, none, -1,
+      -1);
+  row("opening: after one outside the text, after the caret", opening, Call::After, A::WordBoundary,
+      -1, QStringLiteral("Text"), 4, 8);
+  const QString paragraphs =
+      QStringLiteral("Attack at dawn. Retreat at noon!\nWhy? Because.\n\n  End of it");
+  row("paragraphs: the sentence after the first", paragraphs, Call::After, A::SentenceBoundary, 3,
+      QStringLiteral("Retreat at noon!"), 16, 32);
+  row("paragraphs: the next paragraph's first sentence", paragraphs, Call::After,
+      A::SentenceBoundary, 20, QStringLiteral("Why? "), 33, 38);
+  row("paragraphs: past an empty paragraph by sentence", paragraphs, Call::After,
+      A::SentenceBoundary, 40, QStringLiteral("  End of it"), 48, 59);
+  row("paragraphs: no sentence after the last", paragraphs, Call::After, A::SentenceBoundary, 50,
+      none, -1, -1);
+  row("paragraphs: back past an empty paragraph by sentence", paragraphs, Call::Before,
+      A::SentenceBoundary, 48, QStringLiteral("Because."), 38, 46);
+  row("paragraphs: the paragraph after the first", paragraphs, Call::After, A::ParagraphBoundary,
+      32, QStringLiteral("Why? Because."), 33, 46);
+  row("paragraphs: the empty paragraph after", paragraphs, Call::After, A::ParagraphBoundary, 33,
+      none, 47, 47);
+  row("paragraphs: the paragraph after the empty one", paragraphs, Call::After,
+      A::ParagraphBoundary, 47, QStringLiteral("  End of it"), 48, 59);
+  row("paragraphs: the empty paragraph before", paragraphs, Call::Before, A::ParagraphBoundary, 59,
+      none, 47, 47);
+  row("paragraphs: the word after a paragraph's last", paragraphs, Call::After, A::WordBoundary, 31,
+      QStringLiteral("Why"), 33, 36);
+  row("paragraphs: the word before a paragraph's first", paragraphs, Call::Before, A::WordBoundary,
+      33, QStringLiteral("!"), 31, 32);
+  row("paragraphs: the word after the spaces that start one", paragraphs, Call::After,
+      A::WordBoundary, 45, QStringLiteral("End"), 50, 53);
+  const QString closed = QStringLiteral("ab\n");
+  row("a closed paragraph: the empty line after", closed, Call::After, A::LineBoundary, 1, none, 3,
+      3);
+  row("a closed paragraph: no line after the empty one", closed, Call::After, A::LineBoundary, 3,
+      none, -1, -1);
+  row("a closed paragraph: the line before the empty one", closed, Call::Before, A::LineBoundary, 3,
+      QStringLiteral("ab"), 0, 2);
 }
 
 void AccessibleTextBoxTest::answersInCharacters() {
@@ -460,25 +690,32 @@ void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters_data() {
   }
 }
 
-// With characters beyond U+FFFF, the answers are Qt's own for the same place,
-// counted in characters.
+// With characters beyond U+FFFF, the unit at an offset is Qt's own for the
+// same place, counted in characters, and the units before and after it the
+// walk's neighbours.
 void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters() {
   QFETCH(QString, text);
   QFETCH(Boundary, boundary);
   QFETCH(int, offset);
   show(text, {0, 0});
-  for (Call call : {Call::At, Call::Before, Call::After}) {
-    const Answer mine = Ask(ours(), call, offset, boundary);
-    Answer qts = QtsOwn(stock(), call, CodeUnits(text, offset), boundary);
-    // Before a character, Qt's own steps back one code unit, which may be the
-    // second of a pair: the character there starts one before.
-    if (call == Call::Before && qts.text.size() == 1 && qts.text.at(0).isLowSurrogate())
-      qts = AskQtsOwn([&] { return Ask(stock(), Call::At, qts.start - 1, boundary); });
-    qts.start = Characters(text, qts.start);
-    qts.end = Characters(text, qts.end);
-    QVERIFY2(mine == qts, qPrintable(QStringLiteral("%1: %2, Qt's own (mended) in characters %3")
-                                         .arg(QLatin1String(Name(call)), Describe(mine),
-                                              Describe(qts))));
+  const Answer mine = Ask(ours(), Call::At, offset, boundary);
+  Answer qts = QtsOwnAt(stock(), CodeUnits(text, offset), boundary);
+  qts.start = Characters(text, qts.start);
+  qts.end = Characters(text, qts.end);
+  QVERIFY2(
+      mine == qts,
+      qPrintable(
+          QStringLiteral("at: %1, Qt's own in characters %2").arg(Describe(mine), Describe(qts))));
+  const QList<Unit> units = walkedUnits(text, boundary);
+  for (Call call : {Call::Before, Call::After}) {
+    const Unit unit = Neighbour(units, UnitOf(qts), call);
+    const Answer neighbour = Ask(ours(), call, offset, boundary);
+    const QString expected = unit.first < 0 ? QString() : ours()->text(unit.first, unit.second);
+    QVERIFY2(UnitOf(neighbour) == unit && neighbour.text == expected,
+             qPrintable(QStringLiteral("%1: %2, not from %3 to %4")
+                            .arg(QLatin1String(Name(call)), Describe(neighbour))
+                            .arg(unit.first)
+                            .arg(unit.second)));
   }
 }
 
@@ -511,8 +748,11 @@ void AccessibleTextBoxTest::caretAndSelectionInCharacters() {
   first.removeSelectedText();
   QCOMPARE(ours()->characterCount(), 5);
   QCOMPARE(ours()->text(0, 5), QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9f\x91\x8b" "abc"));
-  QVERIFY(ours()->characterRect(2).isValid());
-  QCOMPARE(ours()->offsetAtPoint(ours()->characterRect(2).center()), 2);
+  for (int offset = 0; offset < 5; ++offset) {
+    QVERIFY(ours()->characterRect(offset).isValid());
+    for (const QPoint& p : AcrossQuarters(ours()->characterRect(offset)))
+      QCOMPARE(ours()->offsetAtPoint(p), offset);
+  }
 }
 
 void AccessibleTextBoxTest::charactersFollowEdits_data() {
@@ -622,10 +862,60 @@ void AccessibleTextBoxTest::attributesFollowQtsOwn() {
   }
 }
 
+void AccessibleTextBoxTest::localeIsQtsOwn_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::newRow("Hebrew in Israel") << "he_IL";
+  QTest::newRow("Thai") << "th_TH";
+  QTest::newRow("the application's") << "";
+}
+
+// From Qt 6.10 on, Qt's own widget interfaces give the widget's locale as an
+// attribute; the box's gives it as Qt's own plain text one does.
+void AccessibleTextBoxTest::localeIsQtsOwn() {
+#if QT_VERSION < QT_VERSION_CHECK(6, 10, 0)
+  QSKIP("Qt's own widget interfaces give a locale attribute from Qt 6.10 on");
+#else
+  QFETCH(QString, locale);
+  QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
+  const auto unset = qScopeGuard([&] {
+    box->unsetLocale();
+    plain->unsetLocale();
+  });
+  if (!locale.isEmpty()) {
+    box->setLocale(QLocale(locale));
+    plain->setLocale(QLocale(locale));
+  }
+  QAccessibleAttributesInterface* mine = QAccessible::queryAccessibleInterface(box)->attributesInterface();
+  QAccessibleAttributesInterface* qts =
+      QAccessible::queryAccessibleInterface(plain.get())->attributesInterface();
+  QVERIFY(qts);
+  QVERIFY(mine);
+  QCOMPARE(mine->attributeKeys(), qts->attributeKeys());
+  QVERIFY(mine->attributeKeys().contains(QAccessible::Attribute::Locale));
+  const QLocale expected = locale.isEmpty() ? QLocale() : QLocale(locale);
+  QCOMPARE(qts->attributeValue(QAccessible::Attribute::Locale).toLocale(), expected);
+  QCOMPARE(mine->attributeValue(QAccessible::Attribute::Locale).toLocale(), expected);
+#endif
+}
+
+void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox_data() {
+  QTest::addColumn<QString>("words");
+  QTest::addColumn<QString>("letter");
+  QTest::newRow("left to right") << QStringLiteral("lorem ipsum dolor sit amet ")
+                                 << QStringLiteral("W");
+  QTest::newRow("right to left") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d "
+                                                      "\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d ")
+                                 << QString::fromUtf8("\xd7\xa9");
+}
+
 // The first and the last character of a paragraph scrolled to its end lie
-// where the box draws them: the first above the view, the last inside it.
+// where the box draws them: the first above the view, the last inside it,
+// and the character at either side of the last one's middle is the last.
+// (Right to left the last character lies left of the caret before it.)
 void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox() {
-  const int last = showScrolledParagraph();
+  QFETCH(QString, words);
+  QFETCH(QString, letter);
+  const int last = showScrolledParagraph(words, letter);
   QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
   QVERIFY(box->verticalScrollBar()->value() > 0);
   const QRect view(box->viewport()->mapToGlobal(QPoint()), box->viewport()->size());
@@ -635,7 +925,7 @@ void AccessibleTextBoxTest::characterExtentsAreInsideTheScrolledBox() {
                           .arg(lastRect.top())
                           .arg(view.top())
                           .arg(view.bottom())));
-  QCOMPARE(ours()->offsetAtPoint(lastRect.center()), last);
+  for (const QPoint& p : AcrossQuarters(lastRect)) QCOMPARE(ours()->offsetAtPoint(p), last);
   QVERIFY(ours()->characterRect(0).bottom() < view.top());
 }
 
@@ -653,21 +943,26 @@ void AccessibleTextBoxTest::qtsOwnInterfaceStillCountsCodeUnitsAndRoundsTheSize(
            QStringLiteral("14pt"));
 }
 
-// From 6.11 on, Qt's own gives the third character of "The Text" as the one
-// after the first, and nothing after the last but one: should a release
-// find the next character, this fails, and the box's own search after an
-// offset can go.
-void AccessibleTextBoxTest::qtsOwnStillPassesOverTheCharacterAfter() {
-  if (QT_VERSION < QT_VERSION_CHECK(6, 11, 0))
-    QSKIP("before 6.11, Qt's own finds the character after an offset as the box does");
+// Qt's own walk by "after" on "The Text": up to 6.10 it gives the line
+// after the first as the first again, and so never ends; from 6.11 on it
+// gives the third character as the one after the first, passing over the
+// second. Should a release give the next unit, this fails, and the box's
+// own units before and after an offset can go.
+void AccessibleTextBoxTest::qtsOwnStillRepeatsOrPassesOverTheUnitAfter() {
   show(QStringLiteral("The Text"), {0, -1});
-  const auto after = [](QAccessibleTextInterface* text, int offset) {
-    return AskQtsOwn([&] { return Ask(text, Call::After, offset, QAccessible::CharBoundary); });
+  const auto after = [](QAccessibleTextInterface* text, int offset, Boundary boundary) {
+    return AskQtsOwn([&] { return Ask(text, Call::After, offset, boundary); });
   };
-  QCOMPARE(after(stock(), 1), (Answer{QStringLiteral(" "), 3, 4}));
-  QCOMPARE(after(stock(), 6), (Answer{QString(), 8, 8}));
-  QCOMPARE(after(ours(), 1), (Answer{QStringLiteral("e"), 2, 3}));
-  QCOMPARE(after(ours(), 6), (Answer{QStringLiteral("t"), 7, 8}));
+  if (QT_VERSION < QT_VERSION_CHECK(6, 11, 0)) {
+    QCOMPARE(after(stock(), 0, QAccessible::LineBoundary),
+             (Answer{QStringLiteral("The Text"), 0, 8}));
+    QCOMPARE(after(stock(), 1, QAccessible::CharBoundary), (Answer{QStringLiteral("e"), 2, 3}));
+  } else {
+    QCOMPARE(after(stock(), 0, QAccessible::LineBoundary), (Answer{QString(), -1, -1}));
+    QCOMPARE(after(stock(), 1, QAccessible::CharBoundary), (Answer{QStringLiteral(" "), 3, 4}));
+  }
+  QCOMPARE(after(ours(), 0, QAccessible::LineBoundary), (Answer{QString(), -1, -1}));
+  QCOMPARE(after(ours(), 1, QAccessible::CharBoundary), (Answer{QStringLiteral("e"), 2, 3}));
 }
 
 // Qt's own attributes leave out the colours the text is drawn in and on,

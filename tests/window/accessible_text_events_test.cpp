@@ -1,9 +1,11 @@
 // The text events a screen reader hears of edits after characters beyond
 // U+FFFF, in-process: the program's text box's in characters, as AT-SPI
-// counts, and a stock text box's beside them.
+// counts, through the program's own interface and event conversion, and a
+// stock text box's beside them.
 #include <QAccessible>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <memory>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -63,6 +65,16 @@ const QString Grin = QString::fromUtf8("\xf0\x9f\x98\x80");
 // Two emoji, then "abc": seven code units, five characters.
 const QString Emoji = Grin + Grin + QStringLiteral("abc");
 
+// How the box's interface came to be.
+enum class Made {
+  // As main makes the window: the program's interfaces installed, then the
+  // box made, which asks for its interface as it sets up its document.
+  AsMainMakesIt,
+  // The box made first; the program's interface made later, when a screen
+  // reader first asks, after the box's text control connected to the document.
+  InterfaceAfterTheBox,
+};
+
 // Sets the text, then replaces the code units from `from` to `to` with
 // `text`, as typing or deleting there does; gives what was heard of that
 // edit.
@@ -81,6 +93,7 @@ QList<Heard> Edit(QPlainTextEdit* box, int from, int to, const QString& text) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Heard)
+Q_DECLARE_METATYPE(Made)
 
 class AccessibleTextEventsTest : public QObject {
   Q_OBJECT
@@ -88,12 +101,19 @@ class AccessibleTextEventsTest : public QObject {
  private slots:
   void initTestCase();
 
+  void boxesHaveTheProgramsInterface_data();
+  void boxesHaveTheProgramsInterface();
   void editsAreHeardInCharacters_data();
   void editsAreHeardInCharacters();
   void qtsOwnTextEventsStillCountCodeUnits();
 
  private:
-  TextBox box{6553};
+  [[nodiscard]] TextBox* box(Made made) const {
+    return made == Made::AsMainMakesIt ? madeAsMain.get() : interfaceLater.get();
+  }
+
+  std::unique_ptr<TextBox> madeAsMain;
+  std::unique_ptr<TextBox> interfaceLater;
   QPlainTextEdit stock;
 };
 
@@ -106,38 +126,74 @@ void AccessibleTextEventsTest::initTestCase() {
   QVERIFY(QAccessible::isActive());
   // Installed first, so that the conversion hands its events on to it.
   QAccessible::installUpdateHandler(&Listen);
+  // Made before the program's interfaces are installed, this box gets Qt's
+  // own as it sets up its document; put away, it gives way to the program's
+  // when next asked for.
+  interfaceLater = std::make_unique<TextBox>(6553);
+  QAccessible::deleteAccessibleInterface(
+      QAccessible::uniqueId(QAccessible::queryAccessibleInterface(interfaceLater.get())));
   InstallAccessibleInterfaces();
+  madeAsMain = std::make_unique<TextBox>(6553);
   // A screen reader has asked for each box's interface before it edits.
-  QVERIFY(QAccessible::queryAccessibleInterface(&box));
+  QVERIFY(QAccessible::queryAccessibleInterface(interfaceLater.get()));
   QVERIFY(QAccessible::queryAccessibleInterface(&stock));
 }
 
+void AccessibleTextEventsTest::boxesHaveTheProgramsInterface_data() {
+  QTest::addColumn<Made>("made");
+  QTest::newRow("made as main makes it") << Made::AsMainMakesIt;
+  QTest::newRow("interface after the box") << Made::InterfaceAfterTheBox;
+}
+
+// The program's interface counts "😀😀abc" as five characters, Qt's own as
+// seven code units.
+void AccessibleTextEventsTest::boxesHaveTheProgramsInterface() {
+  QFETCH(Made, made);
+  box(made)->setPlainText(Emoji);
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(box(made));
+  QVERIFY(shown && shown->textInterface());
+  QCOMPARE(shown->textInterface()->characterCount(), 5);
+}
+
 void AccessibleTextEventsTest::editsAreHeardInCharacters_data() {
+  QTest::addColumn<Made>("made");
   QTest::addColumn<int>("from");
   QTest::addColumn<int>("to");
   QTest::addColumn<QString>("text");
   QTest::addColumn<Heard>("expected");
-  QTest::newRow("z typed after the emoji")
-      << 7 << 7 << "z" << Heard{QAccessible::TextInserted, 5, QString(), "z"};
-  QTest::newRow("an emoji typed between them")
-      << 2 << 2 << Grin << Heard{QAccessible::TextInserted, 1, QString(), Grin};
-  // A removal is told as a space a character removed.
-  QTest::newRow("the second emoji deleted")
-      << 2 << 4 << "" << Heard{QAccessible::TextRemoved, 1, " ", QString()};
-  QTest::newRow("both emoji and a deleted")
-      << 0 << 5 << "" << Heard{QAccessible::TextRemoved, 0, "   ", QString()};
-  QTest::newRow("a replaced by an emoji")
-      << 4 << 5 << Grin << Heard{QAccessible::TextUpdated, 2, " ", Grin};
-  QTest::newRow("the first emoji replaced by b")
-      << 0 << 2 << "b" << Heard{QAccessible::TextUpdated, 0, " ", "b"};
+  const std::pair<Made, const char*> boxes[] = {
+      {Made::AsMainMakesIt, "made as main makes it"},
+      {Made::InterfaceAfterTheBox, "interface after the box"}};
+  // Clang 14 captures no structured binding in a lambda.
+  for (const auto& kind : boxes) {
+    const Made made = kind.first;
+    const char* how = kind.second;
+    const auto row = [how](const char* edit) -> QTestData& {
+      return QTest::addRow("%s, %s", how, edit);
+    };
+    row("z typed after the emoji")
+        << made << 7 << 7 << "z" << Heard{QAccessible::TextInserted, 5, QString(), "z"};
+    row("an emoji typed between them")
+        << made << 2 << 2 << Grin << Heard{QAccessible::TextInserted, 1, QString(), Grin};
+    // A removal is told as a space a character removed.
+    row("the second emoji deleted")
+        << made << 2 << 4 << "" << Heard{QAccessible::TextRemoved, 1, " ", QString()};
+    row("both emoji and a deleted")
+        << made << 0 << 5 << "" << Heard{QAccessible::TextRemoved, 0, "   ", QString()};
+    row("a replaced by an emoji")
+        << made << 4 << 5 << Grin << Heard{QAccessible::TextUpdated, 2, " ", Grin};
+    row("the first emoji replaced by b")
+        << made << 0 << 2 << "b" << Heard{QAccessible::TextUpdated, 0, " ", "b"};
+  }
 }
 
 void AccessibleTextEventsTest::editsAreHeardInCharacters() {
+  QFETCH(Made, made);
   QFETCH(int, from);
   QFETCH(int, to);
   QFETCH(QString, text);
   QFETCH(Heard, expected);
-  QCOMPARE(Edit(&box, from, to, text), QList<Heard>{expected});
+  QCOMPARE(Edit(box(made), from, to, text), QList<Heard>{expected});
 }
 
 // Qt's own text box tells of an edit at its place in code units, which the

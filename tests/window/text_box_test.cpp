@@ -5,6 +5,7 @@
 // the bound: that paragraph alone wraps anywhere.
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
@@ -22,6 +23,7 @@
 #include "heap_in_use.h"
 #include "window/TextBox.h"
 #include "window/platform/UnbreakableRuns.h"
+#include "wrap_modes.h"
 
 using namespace std::chrono_literals;
 
@@ -47,20 +49,6 @@ QString Run(qsizetype length) {
 QString Words(qsizetype length) {
   const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
   return words.repeated(length / words.size() + 1).left(length - 1) + u' ';
-}
-
-// Each paragraph's wrap mode, laid out: w at word boundaries, a anywhere.
-QString WrapModes(const QPlainTextEdit& box) {
-  QString modes;
-  QAbstractTextDocumentLayout* layout = box.document()->documentLayout();
-  for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
-    layout->blockBoundingRect(block);
-    const auto mode = block.layout()->textOption().wrapMode();
-    modes += mode == QTextOption::WrapAnywhere                   ? u'a'
-             : mode == QTextOption::WrapAtWordBoundaryOrAnywhere ? u'w'
-                                                                 : u'?';
-  }
-  return modes;
 }
 
 // The lines of a laid out paragraph that start inside a word while the line
@@ -123,8 +111,11 @@ class TextBoxTest : public QObject {
   void paragraphWrapsAnywhereOnlyPastTheBound();
   void editsMoveOnlyTheirParagraphAcrossTheBound_data();
   void editsMoveOnlyTheirParagraphAcrossTheBound();
+  void thaiTypedMovesABreakBeforeTheCaret();
+  void inputMethodEventThatLeavesTheSelectionKeepsTheModes();
   void wordWrapModeIsTheBoxsOwn_data();
   void wordWrapModeIsTheBoxsOwn();
+  void wordWrapModeAskedUnderNoWrapIsPutBackWhenLinesWrap();
   void noWrapHoldsBeyondTheLimit();
   void laysOutInTheFontItInherits();
   void caretBlinksOnlyOutsideAParagraphBeyondTheLimit();
@@ -138,6 +129,7 @@ class TextBoxTest : public QObject {
   void editedParagraphKeepsItsLayoutOnlyWithinTheLimit();
   void millionCharacterParagraphKeepsLittleOfItsLayout();
   void stockLayoutStillDropsItsShapes();
+  void stockControlStillReportsACommitAsItsWholeParagraph();
 
  private:
   static std::unique_ptr<TextBox> shownBox(const QString& text, int limit = Limit);
@@ -380,6 +372,47 @@ void TextBoxTest::editsMoveOnlyTheirParagraphAcrossTheBound() {
   QCOMPARE(WrapModes(fresh), modes);
 }
 
+// Thai breaks where its dictionary finds words: after "ยาวนาน" breaks as
+// "ยาว|นาน", an input method commits "ระ" after "ยาวน", and the first break
+// moves to "ยา|", two places before the caret: the run of letters and digits
+// that "ยาว" ended, one past the bound, ends at the bound.
+void TextBoxTest::thaiTypedMovesABreakBeforeTheCaret() {
+  const QString thai = QStringLiteral("ยาวนานคนไทย");
+  if (!HasRunLongerThan(Run(Bound - 2) + thai, Bound))
+    QSKIP("Qt breaks Thai elsewhere here: libthai, which it loads for that, is not installed");
+  const auto box = shownBox(Run(Bound - 2) + thai, WindowLimit);
+  QVERIFY(box);
+  QCOMPARE(WrapModes(*box), QStringLiteral("a"));
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(static_cast<int>(Bound) + 2);
+  box->setTextCursor(cursor);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("ระ"));
+  QCoreApplication::sendEvent(box.get(), &commit);
+  QCOMPARE(box->toPlainText(), Run(Bound - 2) + QStringLiteral("ยาวนระานคนไทย"));
+  QCOMPARE(WrapModes(*box), QStringLiteral("w"));
+  TextBox fresh(WindowLimit);
+  fresh.setPlainText(box->toPlainText());
+  QCOMPARE(WrapModes(fresh), QStringLiteral("w"));
+}
+
+// An input method's event with nothing to commit leaves the selection and
+// the text as they were, though Qt reports the paragraph changed: a run too
+// long that starts in the selection still makes the paragraph wrap anywhere.
+void TextBoxTest::inputMethodEventThatLeavesTheSelectionKeepsTheModes() {
+  const auto box = shownBox(Words(500) + Run(Bound + 1) + u' ' + Words(500), WindowLimit);
+  QVERIFY(box);
+  QCOMPARE(WrapModes(*box), QStringLiteral("a"));
+  QTextCursor cursor = box->textCursor();
+  cursor.setPosition(10);
+  cursor.setPosition(600, QTextCursor::KeepAnchor);
+  box->setTextCursor(cursor);
+  QInputMethodEvent nothing;
+  QCoreApplication::sendEvent(box.get(), &nothing);
+  QCOMPARE(box->textCursor().selectedText().size(), 590);
+  QCOMPARE(WrapModes(*box), QStringLiteral("a"));
+}
+
 void TextBoxTest::wordWrapModeIsTheBoxsOwn_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QTextOption::WrapMode>("asked");
@@ -411,6 +444,28 @@ void TextBoxTest::wordWrapModeIsTheBoxsOwn() {
   QCOMPARE(box->document()->defaultTextOption().wrapMode(), kept);
   QCOMPARE(WrapModes(*box),
            HasRunLongerThan(text, Bound) ? QStringLiteral("a") : QStringLiteral("w"));
+}
+
+// Under NoWrap QPlainTextEdit keeps a word wrap mode asked without handing it
+// to the document, and the box hears nothing of it: wordWrapMode() gives it
+// while no line wraps, and the box's own mode is back as soon as lines wrap.
+void TextBoxTest::wordWrapModeAskedUnderNoWrapIsPutBackWhenLinesWrap() {
+  const auto box = shownBox(Words(3 * Limit));
+  QVERIFY(box);
+  box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  static_cast<QPlainTextEdit*>(box.get())->setWordWrapMode(QTextOption::WrapAnywhere);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(), QTextOption::NoWrap);
+  box->viewport()->repaint();
+  QCOMPARE(box->document()->firstBlock().layout()->lineCount(), 1);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QCOMPARE(box->document()->defaultTextOption().wrapMode(),
+           QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QCOMPARE(WrapModes(*box), QStringLiteral("w"));
+  const QTextBlock paragraph = box->document()->firstBlock();
+  QVERIFY(paragraph.layout()->lineCount() > 1);
+  QCOMPARE(BrokenWords(paragraph), 0);
 }
 
 // Under NoWrap a paragraph beyond the limit stays one line, through edits that
@@ -474,7 +529,13 @@ void TextBoxTest::caretBlinksOnlyOutsideAParagraphBeyondTheLimit() {
   QCoreApplication::sendPostedEvents();
   box->viewport()->repaint();
   counter.paints = 0;
-  QTest::qWait(5 * FlashTime);
+  // A timer of the blink's half period stands for the blink: once it has
+  // fired ten times, a blinking caret would have been painted as often.
+  int halfPeriods = 0;
+  QTimer witness;
+  connect(&witness, &QTimer::timeout, [&halfPeriods] { ++halfPeriods; });
+  witness.start(FlashTime / 2);
+  QTRY_VERIFY_WITH_TIMEOUT(halfPeriods >= 10 || counter.paints > 0, 5000);
   QCOMPARE(counter.paints, 0);
 
   box->moveCursor(QTextCursor::Start);
@@ -680,6 +741,29 @@ void TextBoxTest::stockLayoutStillDropsItsShapes() {
   const QTextLayout* paragraph = box.document()->firstBlock().layout();
   QVERIFY(paragraph->lineCount() > 1);
   QVERIFY(!paragraph->engine()->layoutData);
+}
+
+// Qt's text control, taking an input method's commit of one character into
+// the middle of a paragraph, reports all of the paragraph changed: it sets the
+// paragraph's preedit area and formats in the same edit. The day this fails,
+// a Qt release reports the commit alone, and the box's inputMethodEvent() and
+// BoxLayout::expectEdit() can go.
+void TextBoxTest::stockControlStillReportsACommitAsItsWholeParagraph() {
+  QPlainTextEdit box;
+  box.setPlainText(QStringLiteral("attack at dawn"));
+  QTextCursor cursor = box.textCursor();
+  cursor.setPosition(7);
+  box.setTextCursor(cursor);
+  QSignalSpy changes(box.document(), &QTextDocument::contentsChange);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("x"));
+  QCoreApplication::sendEvent(&box, &commit);
+  QCOMPARE(box.toPlainText(), QStringLiteral("attack xat dawn"));
+  QCOMPARE(changes.count(), 1);
+  // From the paragraph's start, through the paragraph break after it.
+  QCOMPARE(changes.at(0).at(0).toInt(), 0);
+  QCOMPARE(changes.at(0).at(1).toInt(), 15);
+  QCOMPARE(changes.at(0).at(2).toInt(), 16);
 }
 
 QTEST_MAIN(TextBoxTest)

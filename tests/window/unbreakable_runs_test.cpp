@@ -3,6 +3,7 @@
 // break lines elsewhere, the second table says so. Last, the fault the
 // scanner is there for, on the Qt the test runs on.
 #include <QFontMetricsF>
+#include <QRandomGenerator>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtTest>
@@ -49,6 +50,45 @@ double WordWrapMilliseconds(const QString& text) {
   return ThreadMilliseconds() - start;
 }
 
+// The pieces between the places where a line may break, each run between
+// breaking spaces handed to the boundary finder whole.
+std::vector<UnbreakableSpan> WholeRunPieces(QStringView text) {
+  std::vector<UnbreakableSpan> pieces;
+  qsizetype start = 0;
+  for (qsizetype at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && !IsBreakingSpace(text[at])) continue;
+    const QStringView run = text.sliced(start, at - start);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, run);
+    qsizetype open = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0 && next < run.size();
+         next = finder.toNextBoundary()) {
+      const auto hangul = [](QChar c) { return c.script() == QChar::Script_Hangul; };
+      if (hangul(run[next - 1]) || hangul(run[next])) continue;
+      pieces.push_back({start + open, start + next});
+      open = next;
+    }
+    if (run.size() > open) pieces.push_back({start + open, at});
+    start = at + 1;
+  }
+  return pieces;
+}
+
+// Characters of a script drawn at random, words of the script's own among
+// them, with no space.
+QString Mixed(QStringView alphabet, QStringView words, qsizetype length, quint32 seed) {
+  QRandomGenerator random(seed);
+  QString text;
+  while (text.size() < length) {
+    if (random.bounded(3) == 0) {
+      text += alphabet[random.bounded(static_cast<int>(alphabet.size()))];
+    } else {
+      const qsizetype start = random.bounded(static_cast<int>(words.size() - 8));
+      text += words.sliced(start, 1 + random.bounded(7));
+    }
+  }
+  return text.left(length);
+}
+
 }  // namespace
 
 class UnbreakableRunsTest : public QObject {
@@ -59,7 +99,11 @@ class UnbreakableRunsTest : public QObject {
   void findsRunsLongerThanTheBound();
   void layoutBreaksWhereTheScannerSays_data();
   void layoutBreaksWhereTheScannerSays();
+  void piecesFindTheBreaksOfTheWholeRun_data();
+  void piecesFindTheBreaksOfTheWholeRun();
+  void windowFindsTheLongRunsAroundItsMiddle();
   void stockLayoutStillSearchesARunToItsEnd();
+  void stockFinderStillTakesThaiWhole();
 };
 
 void UnbreakableRunsTest::findsRunsLongerThanTheBound_data() {
@@ -136,6 +180,87 @@ void UnbreakableRunsTest::layoutBreaksWhereTheScannerSays() {
   QCOMPARE(HasRunLongerThan(word, word.size() - 1), !breaks);
 }
 
+void UnbreakableRunsTest::piecesFindTheBreaksOfTheWholeRun_data() {
+  QTest::addColumn<QString>("text");
+  const QString thai = QStringLiteral(
+      "ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัวและมีประวัติศาสตร์ยาวนานคนไทยใช้ภาษานี้ในการสื่อสารทุกวัน");
+  QString thaiLetters;
+  for (char16_t c = 0x0E01; c <= 0x0E5B; ++c) thaiLetters += QChar(c);
+  QTest::newRow("Thai words") << thai.repeated(200);
+  QTest::newRow("Thai, words and letters at random") << Mixed(thaiLetters, thai, 20000, 7);
+  QTest::newRow("Thai among Latin, spaces and digits")
+      << Mixed(QStringLiteral("ab 12-"), thai, 20000, 11);
+  QTest::newRow("Khmer") << QStringLiteral("ភាសាខ្មែរជាភាសាផ្លូវការ").repeated(700);
+  QTest::newRow("Myanmar") << QStringLiteral("မြန်မာဘာသာစကား").repeated(1000);
+  QTest::newRow("Japanese")
+      << QStringLiteral("日本語の文章は単語の間に空白を置かずに書かれる。").repeated(600);
+  QTest::newRow("Korean") << QStringLiteral("한국어 문장은한국어").repeated(1500);
+  QTest::newRow("hyphens and digits") << QStringLiteral("ab-12-cd3f-").repeated(1500);
+  QTest::newRow("pairs beyond U+FFFF")
+      << (QStringLiteral("\U0001D400\U0001F600") + thai.left(9)).repeated(1000);
+}
+
+// The scanner hands the finder pieces of a run with some context; with a
+// bound of 0 every piece between two breaks is a span it gives, which are
+// those of the run handed whole. Each text is cut at every place a piece of
+// the scanner may end.
+void UnbreakableRunsTest::piecesFindTheBreaksOfTheWholeRun() {
+  QFETCH(QString, text);
+  QCOMPARE(LongUnbreakableSpans(text, true, true, 0), WholeRunPieces(text));
+}
+
+// A window cut out of a text at random: each long span it gives lies in one
+// piece of the whole text (no break of the whole text inside it), and each
+// long piece of the whole text that reaches into the window's middle, more
+// than the bound and BreakContext from a cut end, has a span. Texts of runs
+// around the bound, Thai among them.
+void UnbreakableRunsTest::windowFindsTheLongRunsAroundItsMiddle() {
+  constexpr qsizetype SmallBound = 40;
+  const QString thai = QStringLiteral("ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัว");
+  QRandomGenerator random(20260103);
+  QString text;
+  while (text.size() < 30000) {
+    const int kind = random.bounded(4);
+    const int length = 1 + random.bounded(90);
+    text += kind == 0   ? Run(length)
+            : kind == 1 ? thai.repeated(3).mid(random.bounded(30), length)
+            : kind == 2 ? QStringLiteral(" ")
+                        : QStringLiteral("-x");
+  }
+  const std::vector<UnbreakableSpan> pieces = WholeRunPieces(text);
+  const qsizetype reach = SmallBound + 1 + BreakContext;
+  for (int round = 0; round < 300; ++round) {
+    const qsizetype start = random.bounded(static_cast<int>(text.size()));
+    const qsizetype end = qMin(text.size(), start + 1 + random.bounded(600));
+    const bool startsText = start == 0 || random.bounded(8) == 0;
+    const qsizetype from = startsText ? 0 : start;
+    const auto spans = LongUnbreakableSpans(QStringView(text).sliced(from, end - from), startsText,
+                                            end == text.size(), SmallBound);
+    for (const UnbreakableSpan& span : spans) {
+      const auto piece = std::find_if(pieces.begin(), pieces.end(), [&](const UnbreakableSpan& p) {
+        return p.start <= from + span.start && from + span.end <= p.end;
+      });
+      QVERIFY2(
+          piece != pieces.end() && span.end - span.start > SmallBound,
+          qPrintable(QStringLiteral("span %1-%2").arg(from + span.start).arg(from + span.end)));
+    }
+    const qsizetype middleFrom = startsText ? 0 : from + reach;
+    const qsizetype middleTo = end == text.size() ? end : end - reach;
+    for (const UnbreakableSpan& piece : pieces) {
+      const bool inMiddle = qMax(piece.start, middleFrom) < qMin(piece.end, middleTo);
+      if (piece.end - piece.start <= SmallBound || !inMiddle) continue;
+      const bool found = std::any_of(spans.begin(), spans.end(), [&](const UnbreakableSpan& span) {
+        return from + span.start < piece.end && piece.start < from + span.end;
+      });
+      QVERIFY2(found, qPrintable(QStringLiteral("piece %1-%2 in window %3-%4")
+                                     .arg(piece.start)
+                                     .arg(piece.end)
+                                     .arg(from)
+                                     .arg(end)));
+    }
+  }
+}
+
 // Qt's layout at word boundaries, for every line it breaks inside a run with
 // no break opportunity, searches the run to its end: eight times the run takes
 // about sixty times the processor time (wrapping anywhere, eight times). The
@@ -154,6 +279,44 @@ void UnbreakableRunsTest::stockLayoutStillSearchesARunToItsEnd() {
     shortRun = std::min(shortRun, WordWrapMilliseconds(Run(Short)));
   }
   qInfo("a run of %lld laid out at word boundaries in %.1f ms, of %lld in %.1f ms",
+        static_cast<long long>(Short), shortRun, static_cast<long long>(Long), longRun);
+  // Between linear growth (8) and quadratic (64).
+  QVERIFY2(longRun > 22 * shortRun,
+           qPrintable(QStringLiteral("%1 times the time").arg(longRun / shortRun)));
+}
+
+// Qt's boundary finder hands a run of Thai without spaces whole to the
+// dictionary search that breaks it into words (libthai's, which Qt loads),
+// and that takes time that grows with the square of the run: eight times
+// the run takes about forty times the processor time. The day this fails,
+// the scanner may hand the finder whole runs again (the pieces of
+// UnbreakableRuns.cpp, and BreakContext).
+void UnbreakableRunsTest::stockFinderStillTakesThaiWhole() {
+  const QString words = QStringLiteral(
+      "ภาษาไทยเป็นภาษาที่มีเอกลักษณ์เฉพาะตัวและมีประวัติศาสตร์ยาวนานคนไทยใช้ภาษานี้ในการสื่อสารทุกวัน");
+  const auto finderMilliseconds = [&words](qsizetype length) {
+    const QString text = words.repeated(length / words.size() + 1).left(length);
+    const double start = ThreadMilliseconds();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype breaks = 0;
+    while (finder.toNextBoundary() > 0) ++breaks;
+    return std::pair{ThreadMilliseconds() - start, breaks};
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  QSKIP("libthai grows its buffers a reallocation at a time, which AddressSanitizer's allocator "
+        "makes minutes long: timed without it");
+#endif
+  if (finderMilliseconds(words.size()).second <= 1)
+    QSKIP("Qt breaks no Thai here: libthai, which it loads for that, is not installed");
+  constexpr qsizetype Short = 40000;
+  constexpr qsizetype Long = 8 * Short;
+  double shortRun = 1e300;
+  double longRun = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    longRun = std::min(longRun, finderMilliseconds(Long).first);
+    shortRun = std::min(shortRun, finderMilliseconds(Short).first);
+  }
+  qInfo("%lld characters of Thai through the finder in %.1f ms, %lld in %.1f ms",
         static_cast<long long>(Short), shortRun, static_cast<long long>(Long), longRun);
   // Between linear growth (8) and quadratic (64).
   QVERIFY2(longRun > 22 * shortRun,

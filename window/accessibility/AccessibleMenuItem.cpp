@@ -9,6 +9,24 @@
 #include <QStyle>
 #include <QWidget>
 
+namespace {
+
+// The caption as Qt's own item names it (qt_accStripAmp, Qt 6.4 to 6.11): the
+// first '&' before another character than '&' goes, as the mark of a
+// mnemonic, then each "&&" reads as one '&'. "Save && &Quit" is "Save & Quit".
+QString WithoutMnemonic(QString caption) {
+  for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size();
+       at = caption.indexOf(u'&', at + 2)) {
+    if (caption.at(at + 1) != u'&') {
+      caption.remove(at, 1);
+      break;
+    }
+  }
+  return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+}  // namespace
+
 AccessibleMenuItem::AccessibleMenuItem(QMenu* owner, QAction* action)
     : owner(owner), action(action) {}
 
@@ -35,7 +53,7 @@ QString AccessibleMenuItem::text(QAccessible::Text t) const {
   if (!isValid()) return {};
   switch (t) {
     case QAccessible::Name:
-      return QString(action->text()).remove(QLatin1Char('&'));
+      return WithoutMnemonic(action->text());
     case QAccessible::Accelerator:
       return action->shortcut().toString(QKeySequence::NativeText);
     default:

@@ -1,6 +1,6 @@
 // What a screen reader and a magnifier see of a plain text box: Qt's own
-// plain text interface but for four of its faults, each told below with the
-// Qt versions where it was seen and, for the one of Qt 6.11, its gate.
+// plain text interface but for six of its faults, each told below with the
+// Qt versions where it was seen.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -10,34 +10,62 @@
 class CharacterOffsets;
 class QPlainTextEdit;
 
+// From Qt 6.10 on, Qt's own widget interfaces, its plain text one among them,
+// give the widget's locale as the Locale attribute (QAccessibleWidgetV2, which
+// AT-SPI's GetLocale reads); the box's does so through the same class. Not a
+// departure: the gate follows Qt's own (accessible_text_box_test's
+// localeIsQtsOwn).
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+using AccessibleTextBoxBase = QAccessibleWidgetV2;
+#else
+using AccessibleTextBoxBase = QAccessibleWidget;
+#endif
+
 // Text, caret, selection, boundaries, attributes and editing as Qt's own
 // plain text interface (QAccessibleTextWidget) gives them, the boundaries
-// found by a QTextCursor as there, with four departures:
+// found by a QTextCursor as there, with six departures:
 //
 // - Offsets, counts, the caret and selections are in characters (code
 //   points), as AT-SPI counts, where Qt's own counts UTF-16 code units, on
 //   every Qt 6 up to 6.11, and its AT-SPI bridge passes them on unchanged
 //   (see CharacterOffsets). On a text without characters beyond U+FFFF the
 //   answers are Qt's own.
-// - Character extents are where the text box draws the character. Qt's own
-//   measures a character from the top of its paragraph and takes the scroll
-//   bar's value, which counts lines, for pixels: in a long paragraph
-//   scrolled down it reports places far below the window (seen on Qt 6.4.2,
-//   not reported).
+// - Character extents are where the text box draws the character: the
+//   pixels its glyphs cover, with the line's height over their advances.
+//   Qt's own measures a character from the top of its paragraph and takes
+//   the scroll bar's value, which counts lines, for pixels: in a long
+//   paragraph scrolled down it reports places far below the window (seen on
+//   Qt 6.4.2, not reported). It also reaches from the caret before the
+//   character rightwards, so that a right-to-left character is reported
+//   right of its ink, where nothing of it is drawn (seen on Qt 6.4.2, the
+//   same code in Qt's current sources; not reported).
 // - The attributes give the font's size as set (14.25 points), where Qt's
 //   own rounds it to whole points, and the colours the box draws the text
 //   in and on, which Qt's own leaves out where the text's format sets none,
 //   as a plain text's never does (Qt 6.4 to 6.11, not reported).
-// - From Qt 6.11 on, the boundary after an offset is the next one, where
-//   Qt's own passes over the next one when it is a single character long
-//   (not reported). The gate, #if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0) in
-//   AccessibleTextBox.cpp, holds this departure and 6.11's own way to the
-//   boundaries before and after an offset, which the box follows there.
+// - The units before and after an offset are the ones before and after the
+//   offset's own (the unit at it), and none (-1, -1) lies before the first or
+//   after the last, so that a walk either way ends, on every Qt. Qt's own
+//   takes, up to 6.10, the unit at the end of the offset's own, which at the
+//   end of a line, a paragraph or the text is the same unit again, so that a
+//   walk by "after" never ends (seen on Qt 6.4.2); from 6.11 on it
+//   passes over the next unit when it is one character long (not reported).
+// - Sentences are Qt's own, found without the Thai dictionary's search,
+//   which QTextBoundaryFinder runs over a whole run of Thai at once,
+//   whatever it is asked, at a cost that grows with the square of the run:
+//   28 s at 3,000,000 characters (seen on Qt 6.4.2, not reported).
+// - The character at a point is the one whose extents, as above, hold it,
+//   and -1 where no character's do. Qt's own asks the plain text layout,
+//   which cannot tell (its lines' places depend on the view), and gives -1
+//   for every point (seen on Qt 6.4.2, the same code in Qt's current
+//   sources; not reported).
 //
-// The other three have no version gate. Each of the four has a test named
-// qtsOwn...Still... in tests/window/accessible_text_box_test.cpp that fails
-// once a Qt release mends its fault, and says what can go.
-class AccessibleTextBox : public QAccessibleWidget,
+// None has a version gate. Each has a test named qtsOwn...Still... in
+// tests/window/accessible_text_box_test.cpp or, for right-to-left extents
+// and the point, accessible_text_geometry_test.cpp, that fails once a Qt
+// release mends its fault, and says what can go, but the sentences' speed,
+// which bench/accessible_text_bench.cpp measures beside Qt's own.
+class AccessibleTextBox : public AccessibleTextBoxBase,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface {
  public:
@@ -91,11 +119,6 @@ class AccessibleTextBox : public QAccessibleWidget,
   QString answer(std::pair<int, int> positions, int* startOffset, int* endOffset) const;
   // For editing: the offset brought into the text, in code units.
   [[nodiscard]] int clampedPosition(int offset) const;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
-  // The offset as a position to compare boundaries with: -1 before the
-  // text, the largest int past its end.
-  [[nodiscard]] int comparedPosition(int offset) const;
-  // No boundary: the empty text from -1 to -1.
+  // No unit: the empty text from -1 to -1.
   static QString none(int* startOffset, int* endOffset);
-#endif
 };

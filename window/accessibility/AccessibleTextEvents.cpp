@@ -38,7 +38,8 @@ void Convert(QAccessibleEvent* event) {
     PassOn(event);
     return;
   }
-  // The box's text control tells of an edit before the converter takes it in.
+  // The box made its converter before its text control connected to the
+  // document, so the converter has taken the edit in.
   CharacterOffsets* offsets = CharacterOffsets::of(box->document());
   switch (event->type()) {
     case QAccessible::TextInserted: {

@@ -53,19 +53,16 @@ int CharacterOffsets::pairsWithin(int from, int charsRemoved) const {
   return static_cast<int>(last - first);
 }
 
-int CharacterOffsets::charactersRemoved(int from, int charsRemoved) const {
-  const bool takenIn = lastEdit.from == from && lastEdit.charsRemoved == charsRemoved &&
-                       lastEdit.revision == document->revision() &&
-                       lastEdit.length == document->characterCount();
-  return charsRemoved - (takenIn ? lastEdit.pairsRemoved : pairsWithin(from, charsRemoved));
+int CharacterOffsets::charactersRemoved([[maybe_unused]] int from, int charsRemoved) const {
+  Q_ASSERT(lastEdit.from == from && lastEdit.charsRemoved == charsRemoved);
+  return charsRemoved - lastEdit.pairsRemoved;
 }
 
 // A pair survives an edit only if both its halves lie outside the removed
 // code units and no text went between them; new pairs can end only in the
 // added text or just after it.
 void CharacterOffsets::contentsChange(int from, int charsRemoved, int charsAdded) {
-  lastEdit = {from, charsRemoved, pairsWithin(from, charsRemoved), document->revision(),
-              document->characterCount()};
+  lastEdit = {from, charsRemoved, pairsWithin(from, charsRemoved)};
   const auto first = std::lower_bound(pairEnds.begin(), pairEnds.end(), from);
   const auto last = std::upper_bound(first, pairEnds.end(), from + charsRemoved);
   const auto kept = pairEnds.erase(first, last);

@@ -42,12 +42,14 @@ class CharacterOffsets : public QObject {
   // QTextCursor refuses as it would refuse the offset itself.
   [[nodiscard]] int toPosition(int offset);
 
-  // While the document reports an edit (QTextDocument::contentsChange): how
-  // many characters the `charsRemoved` code units removed from `from` were,
-  // whether this converter has taken the edit in yet or not. Qt's text box
-  // connects to the signal anew whenever its whole text is set, and so tells
-  // the accessibility bridge of an edit before or after this converter hears
-  // of it.
+  // While the document reports an edit (QTextDocument::contentsChange), after
+  // this converter has taken it in: how many characters the `charsRemoved`
+  // code units removed from `from` were. A receiver connected to the signal
+  // after the converter hears of the edit after it. Qt's text control, which
+  // tells the accessibility bridge of the edit, connects once a document, as
+  // the document is set (Qt::UniqueConnection in QWidgetTextControlPrivate::
+  // setContent, Qt 6.4 to 6.11); TextBox makes its document's converter
+  // before it sets the document.
   [[nodiscard]] int charactersRemoved(int from, int charsRemoved) const;
 
  private:
@@ -62,12 +64,10 @@ class CharacterOffsets : public QObject {
   QTextDocument* const document;
   // The position of the second code unit of every surrogate pair, ascending.
   std::vector<int> pairEnds;
-  // The last edit taken in, as the document then stood.
+  // The last edit taken in.
   struct Edit {
     int from = -1;
     int charsRemoved = 0;
     int pairsRemoved = 0;
-    int revision = -1;
-    int length = -1;
   } lastEdit;
 };

@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <utility>
 
 #include "window/platform/UnbreakableRuns.h"
@@ -55,10 +56,25 @@ bool BoxLayout::beyondLimit(const QTextBlock& paragraph) const {
 }
 
 void BoxLayout::keep(const QTextBlock& paragraph) {
-  kept = paragraph.isValid() ? QTextCursor(paragraph) : QTextCursor();
+  keptAt = paragraph.isValid() && paragraph.document() == document() ? paragraph.position() : -1;
 }
 
-QTextBlock BoxLayout::keptParagraph() const { return kept.isNull() ? QTextBlock() : kept.block(); }
+QTextBlock BoxLayout::keptParagraph() const {
+  return keptAt < 0 ? QTextBlock() : document()->findBlock(keptAt);
+}
+
+// As QTextCursor moves a position: text removed around it takes it to the
+// start of the removal, and text added at it or before pushes it on.
+void BoxLayout::followKept(int from, int charsRemoved, int charsAdded) {
+  if (keptAt < 0 || from > keptAt) return;
+  keptAt = from + charsRemoved <= keptAt ? keptAt + charsAdded - charsRemoved : from;
+}
+
+void BoxLayout::expectEdit(int from, int charsRemoved, int charsAdded) {
+  expected = {from, charsRemoved, charsAdded};
+}
+
+void BoxLayout::forgetExpectedEdit() { expected = {}; }
 
 // Const in Qt's interface, and yet the way to a paragraph's first layout: Qt's
 // own lays it out from here through a const_cast, as this one does.
@@ -104,7 +120,7 @@ void BoxLayout::documentChanged(int from, int charsRemoved, int charsAdded) {
 }
 
 bool BoxLayout::keepsShapes(const QTextBlock& block) const {
-  return withinLimit() || (!kept.isNull() && kept.block() == block);
+  return withinLimit() || (keptAt >= 0 && keptParagraph() == block);
 }
 
 // Lays `block` out in its own wrap mode, through the document's default
@@ -131,66 +147,114 @@ void BoxLayout::setDefaultWrap(QTextOption::WrapMode wrap) {
   doc->setDefaultTextOption(option);
 }
 
-// Kept in the paragraph's user state; a paragraph not looked at since its
-// last edit is scanned whole, and what the scan found is written there.
+// What a paragraph beyond the bound holds: each of its spans with no break
+// opportunity longer than the bound, in code units from its start, ascending
+// and none overlapping; at least one for every such run it holds.
+class BoxLayout::LongSpans : public QTextBlockUserData {
+ public:
+  std::vector<UnbreakableSpan> spans;
+};
+
+// Kept in the paragraph's user state and data; a paragraph not looked at
+// since an edit that spanned paragraphs is scanned whole.
 bool BoxLayout::holdsLongRun(const QTextBlock& block) {
-  QTextBlock paragraph = block;
-  if (paragraph.userState() == RunsUnknown)
-    paragraph.setUserState(HasRunLongerThan(paragraph.text(), Bound) ? RunsLong : RunsShort);
-  return paragraph.userState() == RunsLong;
+  if (block.userState() == RunsUnknown)
+    noteSpans(block, LongUnbreakableSpans(block.text(), true, true, Bound));
+  return block.userState() == RunsLong;
 }
 
-// An edit inside one paragraph without a long run looks at the runs it
-// touches; any other edit leaves the paragraphs it touches to be scanned
-// whole, since a long run it cut or deleted may have been the only one.
-void BoxLayout::noteRuns(int from, int charsAdded) {
+void BoxLayout::noteSpans(QTextBlock paragraph, std::vector<UnbreakableSpan> spans) {
+  if (spans.empty()) {
+    paragraph.setUserData(nullptr);
+    paragraph.setUserState(RunsShort);
+    return;
+  }
+  auto* kept = static_cast<LongSpans*>(paragraph.userData());
+  if (!kept) {
+    kept = new LongSpans;
+    paragraph.setUserData(kept);
+  }
+  kept->spans = std::move(spans);
+  paragraph.setUserState(RunsLong);
+}
+
+// An edit inside one paragraph looks again at the text around it only; any
+// other edit leaves the paragraphs it touches to be scanned whole.
+void BoxLayout::noteRuns(int from, int charsRemoved, int charsAdded) {
   QTextDocument* doc = document();
   QTextBlock first = doc->findBlock(from);
   const QTextBlock last = doc->findBlock(from + charsAdded);
   if (std::exchange(blockCount, doc->blockCount()) != doc->blockCount() || first != last) {
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
+      block.setUserData(nullptr);
       block.setUserState(RunsUnknown);
       if (block == last) break;
     }
     return;
   }
-  if (first.userState() != RunsShort) {
-    first.setUserState(RunsUnknown);
-    return;
-  }
-  first.setUserState(
-      runsAround(first, from - first.position(), from + charsAdded - first.position()));
+  if (first.userState() != RunsUnknown)
+    spansAround(first, from - first.position(), charsRemoved, charsAdded);
 }
 
-// The runs of `paragraph` that touch [from, to], read through a window that
-// reaches past the bound either side: a run that reaches an edge of the
-// window is longer than the bound between spaces, and whether other break
-// opportunities cut it takes all of it.
-BoxLayout::Runs BoxLayout::runsAround(const QTextBlock& paragraph, int from, int to) {
-  const int length = paragraph.length() - 1;
-  if (length <= Bound) return RunsShort;
-  const int start = qMax(0, from - Bound - 1);
-  const int end = qMin(length, to + Bound + 1);
+// Whether a line may break at a place depends on the text within
+// BreakContext of it: the edit of [at, at + charsRemoved) changed nothing
+// farther. The spans known there are cut back to what lies farther, and the
+// text around the edit is read again, from far enough either side that a
+// long run reaching into the edit shows as long: a bound and BreakContext
+// twice (UnbreakableRuns.h).
+void BoxLayout::spansAround(const QTextBlock& paragraph, int at, int charsRemoved, int charsAdded) {
+  const qsizetype length = paragraph.length() - 1;
+  if (length <= Bound) {
+    noteSpans(paragraph, {});
+    return;
+  }
+  static const std::vector<UnbreakableSpan> none;
+  const auto* known = static_cast<const LongSpans*>(paragraph.userData());
+  std::vector<UnbreakableSpan> spans;
+  const qsizetype changedFrom = at - BreakContext;
+  const qsizetype changedTo = at + charsRemoved + BreakContext;
+  const qsizetype shift = charsAdded - charsRemoved;
+  for (const UnbreakableSpan& span : known ? known->spans : none) {
+    if (qMin(span.end, changedFrom) - span.start > Bound)
+      spans.push_back({span.start, qMin(span.end, changedFrom)});
+    if (span.end - qMax(span.start, changedTo) > Bound)
+      spans.push_back({qMax(span.start, changedTo) + shift, span.end + shift});
+  }
+  const qsizetype reach = Bound + 1 + 2 * BreakContext;
+  const qsizetype start = qMax<qsizetype>(0, at - reach);
+  const qsizetype end = qMin(length, at + charsAdded + reach);
   QTextCursor window(paragraph);
-  window.setPosition(paragraph.position() + start);
-  window.setPosition(paragraph.position() + end, QTextCursor::KeepAnchor);
-  const QString text = window.selectedText();
-  qsizetype left = from - start;
-  while (left > 0 && !IsBreakingSpace(text[left - 1])) --left;
-  qsizetype right = to - start;
-  while (right < text.size() && !IsBreakingSpace(text[right])) ++right;
-  if ((left == 0 && start > 0) || (right == text.size() && end < length)) return RunsUnknown;
-  return HasRunLongerThan(QStringView(text).sliced(left, right - left), Bound) ? RunsLong
-                                                                               : RunsShort;
+  window.setPosition(paragraph.position() + static_cast<int>(start));
+  window.setPosition(paragraph.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+  for (UnbreakableSpan found :
+       LongUnbreakableSpans(window.selectedText(), start == 0, end == length, Bound))
+    spans.push_back({found.start + start, found.end + start});
+  // Spans that overlap lie in one run: one span.
+  std::sort(spans.begin(), spans.end(),
+            [](const UnbreakableSpan& a, const UnbreakableSpan& b) { return a.start < b.start; });
+  std::vector<UnbreakableSpan> merged;
+  for (const UnbreakableSpan& span : spans) {
+    if (!merged.empty() && span.start < merged.back().end)
+      merged.back().end = qMax(merged.back().end, span.end);
+    else
+      merged.push_back(span);
+  }
+  noteSpans(paragraph, std::move(merged));
 }
 
 // Counts the line separators through the edit. While there are none, only
 // the added text can hold one; otherwise the whole text is counted again, a
 // cost only texts with a U+2028 pay.
 void BoxLayout::contentsChange(int from, int charsRemoved, int charsAdded) {
-  Q_UNUSED(charsRemoved);
   editReported = true;
-  noteRuns(from, charsAdded);
+  followKept(from, charsRemoved, charsAdded);
+  const Edit edit = std::exchange(expected, {});
+  const bool held = edit.from >= from && edit.from + edit.charsRemoved <= from + charsRemoved &&
+                    edit.charsAdded - edit.charsRemoved == charsAdded - charsRemoved;
+  if (held)
+    noteRuns(edit.from, edit.charsRemoved, edit.charsAdded);
+  else
+    noteRuns(from, charsRemoved, charsAdded);
   QTextDocument* doc = document();
   const int end = doc->characterCount() - 1;
   QTextCursor range(doc);
@@ -206,9 +270,10 @@ void BoxLayout::contentsChange(int from, int charsRemoved, int charsAdded) {
 }
 
 // Through the box's own setter, so that wordWrapMode() tells the mode in
-// use; a mode set by another is put back.
+// use; a mode set by another is put back. A document the box no longer shows
+// leaves the box's mode alone.
 void BoxLayout::applyWrapMode() {
-  if (box->wordWrapMode() == BoxWrap) return;
+  if (box->document() != document() || box->wordWrapMode() == BoxWrap) return;
   switchingWrapMode = true;
   box->setWordWrapMode(BoxWrap);
   switchingWrapMode = false;

@@ -6,6 +6,10 @@
 
 namespace {
 
+// The length of the pieces handed to the boundary finder, context aside: as
+// Qt's layout hands it a run, in items of at most 4,096 characters.
+constexpr qsizetype Piece = 2048;
+
 // Qt's layout treats Korean as it treats letters, breaking it at spaces only
 // (QTextEngine asks for the Hangul tailoring of line breaks); the boundary
 // finder does not, and finds a break between every two syllables.
@@ -14,30 +18,71 @@ bool IsHangul(char16_t c) {
          (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF);
 }
 
-// Breaks the layout takes among those the boundary finder finds in `text`,
-// up to `last`: whether a piece between two is longer than `bound`.
-bool PieceLongerThan(QStringView text, qsizetype bound, qsizetype last) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-  qsizetype start = 0;
-  for (qsizetype at = finder.toNextBoundary(); at > 0 && at < last; at = finder.toNextBoundary()) {
-    if (IsHangul(text[at - 1].unicode()) || IsHangul(text[at].unicode())) continue;
-    if (at - start > bound) return true;
-    start = at;
-  }
-  return last - start > bound;
-}
+// Gathers the long spans of a window, the run at a time.
+class SpanFinder {
+ public:
+  SpanFinder(QStringView window, bool startsParagraph, bool endsParagraph, qsizetype bound)
+      : window(window),
+        bound(bound),
+        firstTaken(startsParagraph ? 0 : qMin(BreakContext, window.size())),
+        lastTaken(endsParagraph ? window.size() : qMax(firstTaken, window.size() - BreakContext)) {}
 
-// A run between breaking spaces, cut at the line break opportunities that the
-// layout takes too. Rules that look past a space only decide the break just
-// after it, where the run starts anyway: the run is judged on its own. Its
-// start is looked at first, which is enough for a run with no break at all:
-// a break depends on the few characters after it, far fewer than this margin.
-bool HoldsLongerPiece(QStringView run, qsizetype bound) {
-  constexpr qsizetype Margin = 64;
-  if (run.size() > bound + Margin && PieceLongerThan(run.first(bound + Margin), bound, bound + 1))
-    return true;
-  return PieceLongerThan(run, bound, run.size());
-}
+  std::vector<UnbreakableSpan> find() {
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= window.size(); ++at) {
+      if (at < window.size() && !IsBreakingSpace(window[at])) continue;
+      run(start, at);
+      start = at + 1;
+    }
+    return std::move(spans);
+  }
+
+ private:
+  // A run between breaking spaces, or between a space and a cut end of the
+  // window. Rules that look past a space only decide the break just after
+  // it, where the run starts anyway: the run is judged on its own. The
+  // boundary finder reads it a piece at a time, with context either side.
+  void run(qsizetype start, qsizetype end) {
+    if (end - start <= bound) return;
+    openAt = qMax(start, firstTaken);
+    for (qsizetype piece = start; piece < end; piece += Piece) {
+      const qsizetype pieceEnd = qMin(end, piece + Piece);
+      const qsizetype readFrom = qMax(start, piece - BreakContext);
+      const qsizetype readTo = qMin(end, pieceEnd + BreakContext);
+      const QStringView read = window.sliced(readFrom, readTo - readFrom);
+      QTextBoundaryFinder finder(QTextBoundaryFinder::Line, read);
+      // From the piece's first place on: a break there is this piece's.
+      finder.setPosition(qMax<qsizetype>(0, piece - readFrom - 1));
+      for (qsizetype at = finder.toNextBoundary(); at > 0 && readFrom + at < pieceEnd;
+           at = finder.toNextBoundary()) {
+        // Breaks the layout takes among those the finder finds; the piece
+        // lies BreakContext inside what was read, or at the run's ends.
+        const qsizetype position = readFrom + at;
+        if (position <= start) continue;
+        if (IsHangul(window[position - 1].unicode()) || IsHangul(window[position].unicode()))
+          continue;
+        close(position);
+      }
+    }
+    close(qMin(end, lastTaken));
+  }
+
+  // A place where a line may break, or the last place taken: the span from
+  // the one before is kept if long.
+  void close(qsizetype at) {
+    if (at > lastTaken) at = lastTaken;
+    if (at - openAt > bound) spans.push_back({openAt, at});
+    openAt = qMax(openAt, at);
+  }
+
+  const QStringView window;
+  const qsizetype bound;
+  // Breaks are taken from here to there: BreakContext inside a cut end.
+  const qsizetype firstTaken;
+  const qsizetype lastTaken;
+  qsizetype openAt = 0;
+  std::vector<UnbreakableSpan> spans;
+};
 
 }  // namespace
 
@@ -48,14 +93,13 @@ bool IsBreakingSpace(QChar c) {
   return c.unicode() < 0x80 || c.decompositionTag() != QChar::NoBreak;
 }
 
+bool HasRunLongerThan(QStringView text, qsizetype bound) {
+  return !LongUnbreakableSpans(text, true, true, bound).empty();
+}
+
 // Spaces first, which is all that prose needs; only a run between them longer
 // than the bound is looked at for other break opportunities.
-bool HasRunLongerThan(QStringView text, qsizetype bound) {
-  qsizetype start = 0;
-  for (qsizetype at = 0; at <= text.size(); ++at) {
-    if (at < text.size() && !IsBreakingSpace(text[at])) continue;
-    if (at - start > bound && HoldsLongerPiece(text.sliced(start, at - start), bound)) return true;
-    start = at + 1;
-  }
-  return false;
+std::vector<UnbreakableSpan> LongUnbreakableSpans(QStringView window, bool startsParagraph,
+                                                  bool endsParagraph, qsizetype bound) {
+  return SpanFinder(window, startsParagraph, endsParagraph, bound).find();
 }

@@ -8,16 +8,32 @@
 // bound is laid out wrapping anywhere (BoxLayout.h); finding one is linear in
 // the text. No version gate. unbreakable_runs_test's
 // stockLayoutStillSearchesARunToItsEnd shows the cost on the Qt it runs on.
+//
+// Qt's line break finder, QTextBoundaryFinder, costs time quadratic in a run
+// of Thai without spaces: it hands the whole run at once to the dictionary
+// search of libthai, which it loads (seen on Qt 6.4, the same in Qt's current
+// sources; not reported), where Qt's layout hands it items of at most 4,096
+// characters (QTextEngine's itemizer). It is handed pieces here too, each with
+// some text either side for context (BreakContext), so that what it finds
+// costs time linear in what it reads. No version gate. unbreakable_runs_test's
+// stockFinderStillTakesThaiWhole shows the cost on the Qt it runs on.
 #pragma once
 
 #include <QChar>
 #include <QStringView>
+#include <vector>
 
 // The longest run with no break opportunity that a paragraph still wraps at
 // word boundaries with, in UTF-16 code units. A paragraph made of runs this
 // long takes about twice the time to lay out at word boundaries as anywhere;
 // at 4,000 about five times (bench/wrap_bound_bench prints both).
 inline constexpr qsizetype LongestWordWrappedRun = 1000;
+
+// How much text either side of a place decides whether a line may break
+// there, as the scanner takes it: a break found nearer than this to where it
+// cut the text is not taken, and one found farther is taken as it stands in
+// the whole paragraph.
+inline constexpr qsizetype BreakContext = 64;
 
 // Whether Qt's layout may end a line at `c` whatever comes before or after
 // it: a space (a tab and U+2028 included) other than a no-break one.
@@ -31,3 +47,22 @@ inline constexpr qsizetype LongestWordWrappedRun = 1000;
 //   HasRunLongerThan(u"attack at dawn", 6)   // false: "attack" is the longest
 //   HasRunLongerThan(u"attack\u00A0at", 6)   // true: a no-break space joins
 [[nodiscard]] bool HasRunLongerThan(QStringView text, qsizetype bound);
+
+// A part [start, end) of a text with no place to break a line inside it.
+struct UnbreakableSpan {
+  qsizetype start = 0;
+  qsizetype end = 0;
+  friend bool operator==(const UnbreakableSpan&, const UnbreakableSpan&) = default;
+};
+
+// The spans longer than `bound` with no place to break a line in `window`, a
+// part of a paragraph: whole runs where the window holds them whole, and
+// where a run goes on past a cut end of the window (one that is not the
+// paragraph's, as `startsParagraph` and `endsParagraph` say), the part of it
+// at least BreakContext inside that end. Ascending, none overlapping. A run
+// longer than `bound` that reaches `bound` + 1 + BreakContext or more into
+// the window from a cut end is among them.
+[[nodiscard]] std::vector<UnbreakableSpan> LongUnbreakableSpans(QStringView window,
+                                                                bool startsParagraph,
+                                                                bool endsParagraph,
+                                                                qsizetype bound);
