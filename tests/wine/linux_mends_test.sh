@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program holds none of the mends of Qt's X11 and Wayland start
-# and end that window/CMakeLists.txt leaves out there: no text of theirs is
+# and end and of their Ctrl key look-up that window/CMakeLists.txt leaves
+# out there: no text of theirs is
 # in the exe, in UTF-8 or UTF-16 (QStringLiteral's).
 # Usage: linux_mends_test.sh PROGRAM.exe
 set -euo pipefail
@@ -12,6 +13,7 @@ markers=(
   "could not connect to display|StartReport.cpp"
   "Failed to create wl_display|StartReport.cpp"
   "libwayland-client.so.0|WaylandExitRoundTrip.cpp"
+  "QWERTYUIOP|LatinShortcutKeys.cpp"
 )
 texts=$(strings -a -n 8 "$exe"; strings -a -n 8 -e l "$exe")
 for marker in "${markers[@]}"; do
