@@ -705,6 +705,9 @@ void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
 #if defined(__SANITIZE_ADDRESS__)
   QSKIP("AddressSanitizer's allocator reports no heap in use");
 #endif
+#ifdef HEAP_IN_USE_UNKNOWN
+  QSKIP(HEAP_IN_USE_UNKNOWN);
+#endif
   const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
   const QString text = words.repeated(1000 * 1000 / words.size());
   const auto box = shownBox(QString(), WindowLimit);
