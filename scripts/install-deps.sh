@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the packages of scripts/packages.txt that are missing, without
 # the packages they only recommend: the list names everything used.
-# Usage: scripts/install-deps.sh build|package|test|debian
+# Usage: scripts/install-deps.sh build|package|test|windows|debian
 set -euo pipefail
-purpose=${1:?usage: $0 build|package|test|debian}
+purpose=${1:?usage: $0 build|package|test|windows|debian}
 list="$(dirname "$0")/packages.txt"
 
 wanted=$(awk -v purpose="$purpose" '

@@ -74,7 +74,11 @@ git clone -q --no-hardlinks "$repo" "$root/root/repo"
 git -C "$root/root/repo" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
 echo "test-on-debian: $release, $(git -C "$root/root/repo" log -1 --format='%h %s')"
 
-# The README's commands, then the installed package opening its window.
+# The README's commands, then the installed package opening its window. The
+# Windows part of scripts/test.sh is skipped here (MORVANE_SKIP_WINDOWS, and
+# it says so): the Windows program is built and tested once, on the build
+# machine's Debian 12 against Qt 6.4.2; in this root it would build another
+# Qt for Windows, Debian 13's 6.8, whose cross build is not made to work yet.
 inside='
 set -euo pipefail
 cd /root/repo
@@ -103,6 +107,7 @@ unshare --mount --pid --fork --kill-child=SIGKILL --propagation private -- bash 
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
   exec env -i HOME=/root USER=root LOGNAME=root SHELL=/bin/bash TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+    MORVANE_SKIP_WINDOWS=1 \
     chroot "$root" /bin/bash -c "$inside"
 ' bash "$root" "$inside" </dev/null || status=$?
 

@@ -3,7 +3,9 @@
 # once in the optimised build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the cipher core's fuzz target for a bounded
 # time; and everything built once more with clang, where a warning fails the
-# run (the release and sanitized builds use GCC).
+# run (the release and sanitized builds use GCC). Last, the Windows part,
+# scripts/test-windows.sh: the program cross-built, packaged and tested under
+# Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -15,3 +17,4 @@ for preset in release sanitize fuzz; do
 done
 cmake --preset clang-warnings
 cmake --build --preset clang-warnings --parallel "$jobs"
+scripts/test-windows.sh

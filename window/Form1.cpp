@@ -15,7 +15,11 @@
 
 #include "cipher/cipher.h"
 #include "window/accessibility/Announcement.h"
+// The Latin shortcut keys mend Qt's X11 and Wayland key look-up and are
+// built for those platforms only.
+#ifndef _WIN32
 #include "window/platform/LatinShortcutKeys.h"
+#endif
 #include "window/platform/MenuKeys.h"
 #include "window/ReplaceAllText.h"
 #include "window/TextBox.h"
@@ -102,7 +106,9 @@ void Form1::createMenus() {
   mnuFile->addAction(mnuET);
   mnuFile->addAction(mnuDT);
   new MenuKeys(menuBar(), mnuFile, txtnote, this);
+#ifndef _WIN32
   InstallLatinShortcutKeys(this);
+#endif
   // The item that the keyboard has reached stays highlighted even while its
   // menu is closed, as after pressing and releasing Alt.
   menuBar()->setStyleSheet(QStringLiteral(

@@ -475,6 +475,11 @@ void AccessibleTextBoxTest::walksVisitEveryUnitOnce_data() {
 // at the unit after or before it.
 void AccessibleTextBoxTest::walksVisitEveryUnitOnce() {
   QFETCH(QString, text);
+#ifdef _WIN32
+  // The walks' units are counted in characters, as AT-SPI counts.
+  if (text.size() != text.toUcs4().size())
+    QSKIP("offsets in characters are AT-SPI's; UI Automation counts code units, which accessible_text_offsets_test checks");
+#endif
   QFETCH(Boundary, boundary);
   show(text, {0, 0});
   const QList<Unit> units = walkedUnits(text, boundary);
@@ -656,6 +661,10 @@ void AccessibleTextBoxTest::answersInCharacters_data() {
 
 void AccessibleTextBoxTest::answersInCharacters() {
   QFETCH(QString, text);
+#ifdef _WIN32
+  if (text.size() != text.toUcs4().size())
+    QSKIP("offsets in characters are AT-SPI's; UI Automation counts code units, which accessible_text_offsets_test checks");
+#endif
   QFETCH(Call, call);
   QFETCH(Boundary, boundary);
   QFETCH(int, offset);
@@ -694,6 +703,9 @@ void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters_data() {
 // same place, counted in characters, and the units before and after it the
 // walk's neighbours.
 void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters() {
+#ifdef _WIN32
+  QSKIP("offsets in characters are AT-SPI's; UI Automation counts code units, which accessible_text_offsets_test checks");
+#endif
   QFETCH(QString, text);
   QFETCH(Boundary, boundary);
   QFETCH(int, offset);
@@ -722,6 +734,9 @@ void AccessibleTextBoxTest::boundariesBeyondUFFFFAreQtsOwnInCharacters() {
 // What AT-SPI's caret, selection and count read for "😀😀abc", and where
 // setting them puts Qt's cursor.
 void AccessibleTextBoxTest::caretAndSelectionInCharacters() {
+#ifdef _WIN32
+  QSKIP("offsets in characters are AT-SPI's; UI Automation counts code units, which accessible_text_offsets_test checks");
+#endif
   const QString text = QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9f\x98\x80" "abc");
   show(text, {0, -1});
   QPlainTextEdit* box = form->findChild<QPlainTextEdit*>(QStringLiteral("txtnote"));
@@ -780,6 +795,9 @@ void AccessibleTextBoxTest::charactersFollowEdits_data() {
 // The count and every character, once an edit has changed where the
 // characters beyond U+FFFF stand.
 void AccessibleTextBoxTest::charactersFollowEdits() {
+#ifdef _WIN32
+  QSKIP("offsets in characters are AT-SPI's; UI Automation counts code units, which accessible_text_offsets_test checks");
+#endif
   QFETCH(QString, text);
   QFETCH(int, from);
   QFETCH(int, removed);

@@ -148,6 +148,9 @@ void AccessibleTextEventsTest::boxesHaveTheProgramsInterface_data() {
 // The program's interface counts "😀😀abc" as five characters, Qt's own as
 // seven code units.
 void AccessibleTextEventsTest::boxesHaveTheProgramsInterface() {
+#ifdef _WIN32
+  QSKIP("offsets in characters are AT-SPI's; UI Automation counts code units, which accessible_text_offsets_test checks");
+#endif
   QFETCH(Made, made);
   box(made)->setPlainText(Emoji);
   QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(box(made));
@@ -188,6 +191,9 @@ void AccessibleTextEventsTest::editsAreHeardInCharacters_data() {
 }
 
 void AccessibleTextEventsTest::editsAreHeardInCharacters() {
+#ifdef _WIN32
+  QSKIP("offsets in characters are AT-SPI's; UI Automation counts code units, which accessible_text_offsets_test checks");
+#endif
   QFETCH(Made, made);
   QFETCH(int, from);
   QFETCH(int, to);

@@ -77,6 +77,9 @@ void MenuKeysTest::stockQtStillLacksTheRoute_data() {
 
 void MenuKeysTest::stockQtStillLacksTheRoute() {
   QFETCH(QString, style);
+#ifdef _WIN32
+  if (style == QLatin1String("Adwaita")) QSKIP("Adwaita's styles are Linux desktops' own");
+#endif
   QFETCH(QList<Key>, keys);
   QFETCH(Seen, stock);
   // The application's style, which a new menu bar asks about Alt; the

@@ -211,7 +211,10 @@ void TextBoxDifferentialTest::cachesMatchWhatIsFoundAfresh() {
     const QString text = box.document()->toRawText();
     int characters = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
+#ifndef _WIN32
+      // A character to AT-SPI; UI Automation counts each code unit.
       if (at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) continue;
+#endif
       if (offsets->toCharacters(static_cast<int>(at)) != characters ||
           offsets->toPosition(characters) != at)
         QFAIL(where + ": offset of position " + QByteArray::number(at));

@@ -377,6 +377,9 @@ void TextBoxTest::editsMoveOnlyTheirParagraphAcrossTheBound() {
 // moves to "ยา|", two places before the caret: the run of letters and digits
 // that "ยาว" ended, one past the bound, ends at the bound.
 void TextBoxTest::thaiTypedMovesABreakBeforeTheCaret() {
+#ifdef _WIN32
+  QSKIP("Qt finds Thai word breaks with libthai's dictionary, which Qt for Windows does not use");
+#endif
   const QString thai = QStringLiteral("ยาวนานคนไทย");
   if (!HasRunLongerThan(Run(Bound - 2) + thai, Bound))
     QSKIP("Qt breaks Thai elsewhere here: libthai, which it loads for that, is not installed");
@@ -704,6 +707,9 @@ void TextBoxTest::editedParagraphKeepsItsLayoutOnlyWithinTheLimit() {
 void TextBoxTest::millionCharacterParagraphKeepsLittleOfItsLayout() {
 #if defined(__SANITIZE_ADDRESS__)
   QSKIP("AddressSanitizer's allocator reports no heap in use");
+#endif
+#ifdef HEAP_IN_USE_UNKNOWN
+  QSKIP(HEAP_IN_USE_UNKNOWN);
 #endif
   const QString words = QStringLiteral("attack at dawn and keep the plans of the fort hidden ");
   const QString text = words.repeated(1000 * 1000 / words.size());

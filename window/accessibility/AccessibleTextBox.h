@@ -29,7 +29,8 @@ using AccessibleTextBoxBase = QAccessibleWidget;
 //   points), as AT-SPI counts, where Qt's own counts UTF-16 code units, on
 //   every Qt 6 up to 6.11, and its AT-SPI bridge passes them on unchanged
 //   (see CharacterOffsets). On a text without characters beyond U+FFFF the
-//   answers are Qt's own.
+//   answers are Qt's own. On Windows, whose UI Automation bridge counts code
+//   units, they are Qt's own on every text (BridgeCountsCharacters).
 // - Character extents are where the text box draws the character: the
 //   pixels its glyphs cover, with the line's height over their advances.
 //   Qt's own measures a character from the top of its paragraph and takes

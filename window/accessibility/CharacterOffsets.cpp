@@ -1,6 +1,8 @@
 // Where a document's surrogate pairs stand, for the text box's accessible
 // interface and text events, which answer in characters where Qt's own count
-// code units (Qt 6.4.2 and 6.8.2, not reported; no version gate).
+// code units (Qt 6.4.2 and 6.8.2, not reported; no version gate). Built for
+// AT-SPI (Linux); on Windows, whose bridge counts code units, it finds no
+// pairs and converts nothing (BridgeCountsCharacters).
 #include "window/accessibility/CharacterOffsets.h"
 
 #include <QTextCursor>
@@ -71,6 +73,7 @@ void CharacterOffsets::contentsChange(int from, int charsRemoved, int charsAdded
 }
 
 void CharacterOffsets::findPairs(int from, int last) {
+  if constexpr (!BridgeCountsCharacters) return;
   // Qt reports the paragraph break it keeps at the end among the added code
   // units when it sets the whole text.
   const int end = document->characterCount() - 1;

@@ -2,12 +2,29 @@
 // UTF-16 code units, and offsets in characters (Unicode code points), which
 // AT-SPI counts: a helper of AccessibleTextBox and AccessibleTextEvents,
 // which work around Qt's counting code units where AT-SPI counts characters.
+// The conversion is built for Linux (AT-SPI) only; on Windows it gives every
+// offset back as it is (see BridgeCountsCharacters).
 #pragma once
 
 #include <QObject>
 #include <vector>
 
 class QTextDocument;
+
+// Whether the platform's accessibility bridge counts text offsets in
+// characters. AT-SPI does. Qt's Windows bridge, UI Automation, counts UTF-16
+// code units as Qt's own interfaces do: its text range moves and measures by
+// QAccessibleTextInterface offsets and QString lengths as they are
+// (qwindowsuiatextrangeprovider.cpp, 100-121, 280-287 and 381-438, and
+// qwindowsuiatextprovider.cpp, 60-77, in Qt 6.4.2's sources). There the
+// converter finds no surrogate pairs, so that every conversion below is the
+// identity and the box answers as Qt's own does; accessible_text_offsets_test
+// shows both.
+#ifdef _WIN32
+inline constexpr bool BridgeCountsCharacters = false;
+#else
+inline constexpr bool BridgeCountsCharacters = true;
+#endif
 
 // Where a document's characters beyond U+FFFF stand, kept through its edits.
 // A character beyond U+FFFF is two code units to Qt (a surrogate pair) and

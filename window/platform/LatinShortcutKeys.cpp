@@ -1,6 +1,7 @@
 // Mends Qt's X11 and Wayland look-up of a Ctrl press's Latin key, which skips
 // the layout in use (Qt 6.4, 6.8, 6.11, not reported; no version gate): see
-// LatinShortcutKeys.h.
+// LatinShortcutKeys.h. Built for X11 and Wayland only, not for Windows
+// (window/CMakeLists.txt).
 #include "window/platform/LatinShortcutKeys.h"
 
 #include <QChar>
