@@ -57,7 +57,7 @@ qt_options=$(sed -n 's/^options //p' "$qt/key.txt")
   echo "Morvane 2 is under the MIT licence: Morvane2-LICENSE.txt."
   echo
   echo "Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll, platforms\\qwindows.dll and"
-  echo "styles\\qwindowsvistastyle.dll are Qt $(cut -d+ -f1 <<<"$qt_source"), under the GNU Lesser"
+  echo "styles\\qmodernwindowsstyle.dll are Qt $(cut -d+ -f1 <<<"$qt_source"), under the GNU Lesser"
   echo "General Public License version 3 (LGPL-3.0-only.txt, which builds on"
   echo "GPL-3.0-only.txt). qt6-base-copyright.txt lists the copyright and licence"
   echo "of every part of it, the third-party code it bundles included. Their"

@@ -55,6 +55,18 @@ endforeach()
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
               ${MORVANE_MINGW_RUNTIME_DLLS}
   DESTINATION .)
+# A shared Qt from 6.8 on makes its plugins' targets only when asked
+# (QT_SKIP_AUTO_PLUGIN_INCLUSION is on by default); each plugin's package
+# lies beside its module's.
+foreach(plugin Gui:QWindowsIntegrationPlugin Widgets:QModernWindowsStylePlugin)
+  string(REPLACE ":" ";" plugin ${plugin})
+  list(GET plugin 0 module)
+  list(GET plugin 1 plugin)
+  if(NOT TARGET Qt6::${plugin})
+    find_package(Qt6${plugin} CONFIG REQUIRED PATHS ${Qt6${module}_DIR} NO_DEFAULT_PATH)
+  endif()
+endforeach()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-# Qt's native look on Windows ("windowsvista"), its default style there.
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# Qt's native look on Windows: its default style there, "windows11" on
+# Windows 11 and "windowsvista" before, both in this one plugin.
+install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)

@@ -33,6 +33,10 @@ trap 'wineserver -k 2>/dev/null || true; end_x_session' EXIT
 # A Windows program under Wine sees the Unix environment: the X11 platform
 # and the Fusion style that the X11 tests set would reach Qt there too.
 unset QT_QPA_PLATFORM QT_STYLE_OVERRIDE
+# Wine 10.0 of Debian 13 aborts as it starts when TMPDIR is set ("free():
+# invalid pointer" in ntdll's __wine_main). Windows programs keep their
+# temporary files in the prefix in any case.
+unset TMPDIR
 # Debian's wine64 package keeps its programs out of PATH.
 export PATH=/usr/lib/wine:$PATH
 # A prefix of the test's own, without the .NET and HTML engines that Wine
