@@ -16,6 +16,8 @@
 # build (default: one a processor).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# The Windows build is Debian 13's: elsewhere, this runs in a Debian 13 root.
+[ -n "${MORVANE_ON_DEBIAN_13:-}" ] || exec "$repo/scripts/on-debian-13.sh" "$repo/scripts/build-windows-qt.sh" "$@"
 if [ "$(id -u)" -eq 0 ]; then
   cache=${MORVANE_WINDOWS_QT_CACHE:-/var/cache/morvane2-windows-qt}
 else

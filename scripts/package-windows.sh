@@ -13,6 +13,8 @@
 # builds (default: one a processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The Windows build is Debian 13's: elsewhere, this runs in a Debian 13 root.
+[ -n "${MORVANE_ON_DEBIAN_13:-}" ] || exec scripts/on-debian-13.sh scripts/package-windows.sh "$@"
 fail() { echo "package-windows.sh: $*" >&2; exit 1; }
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || fail "not in a git clone; set SOURCE_DATE_EPOCH"

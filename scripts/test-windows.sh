@@ -14,6 +14,8 @@ if [ "${MORVANE_SKIP_WINDOWS:-}" = 1 ]; then
   echo "test-windows: skipped (MORVANE_SKIP_WINDOWS=1)"
   exit 0
 fi
+# The Windows build is Debian 13's: elsewhere, this runs in a Debian 13 root.
+[ -n "${MORVANE_ON_DEBIAN_13:-}" ] || exec scripts/on-debian-13.sh scripts/test-windows.sh "$@"
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 step() {
@@ -23,7 +25,6 @@ step() {
   echo "test-windows: $* took $((SECONDS - started)) s"
 }
 scripts/install-deps.sh windows
-scripts/install-deps.sh test
 step scripts/build-windows-qt.sh
 step cmake --preset windows-tests
 step cmake --build --preset windows-tests --parallel "$jobs"
