@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Qt for 64-bit Windows from Debian's own qt6-base source, the
-# release the build machine's Qt is (its moc, rcc and uic serve the cross
-# build), with the MinGW-w64 compilers of packaging/windows/. Once: the Qt
+# Builds Qt for 64-bit Windows from Debian's own qt6-base source, on
+# Debian 13 (elsewhere in a Debian 13 root: scripts/on-debian-13.sh), so Qt
+# 6.8, the release of the machine's own Qt, whose moc, rcc and uic serve the
+# cross build, with the MinGW-w64 compilers of packaging/windows/. Once: the Qt
 # built is kept in a cache folder named by a hash over what it depends on
 # (the source's version, the compilers', the MinGW runtime's, the host Qt's,
 # the toolchain file and the configure options), and a run that finds its
@@ -46,9 +47,9 @@ options=(
   # Modules the program does not use: it reads and writes no files, no
   # network, no database, no D-Bus, no XML, prints nothing and runs on one
   # thread. OpenGL stays on, though the program draws with the raster engine
-  # alone: in Qt 6.4.2, FEATURE_opengl=OFF leaves dynamicgl on, and the
-  # Windows platform plugin then does not compile (qwindowswindow.cpp's
-  # isSoftwareGl() uses QOpenGLStaticContext under QT_CONFIG(dynamicgl)).
+  # alone: in Qt 6.4.2 and 6.8.2, FEATURE_opengl=OFF leaves dynamicgl on,
+  # and the Windows platform plugin then does not compile (qwindowswindow.cpp's
+  # isSoftwareGl() uses QOpenGLContext under QT_CONFIG(dynamicgl)).
   # It costs no DLL to ship: the program links no Qt6OpenGL, and the
   # platform plugin loads the OpenGL DLLs only for a window that asks.
   -DFEATURE_sql=OFF
@@ -74,8 +75,8 @@ options=(
 # The release the build machine's Qt is, and what else the build depends on.
 installed() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || fail "$1 is not installed"; }
 source_version=$(installed qt6-base-dev)
-compiler="$(installed g++-mingw-w64-x86-64-posix) $(x86_64-w64-mingw32-g++-posix -dumpfullversion)" ||
-  fail "no x86_64-w64-mingw32-g++-posix"
+compiler="$(installed g++-mingw-w64-x86-64-posix) $(x86_64-w64-mingw32-g++-posix -dumpfullversion 2>/dev/null)" ||
+  fail "no MinGW-w64 C++ compiler: x86_64-w64-mingw32-g++-posix does not run"
 runtime=$(installed mingw-w64-x86-64-dev)
 # What a folder holds besides Qt, in this script's version: a new layout is
 # a new folder.

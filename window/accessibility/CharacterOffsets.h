@@ -14,9 +14,11 @@ class QTextDocument;
 // Whether the platform's accessibility bridge counts text offsets in
 // characters. AT-SPI does. Qt's Windows bridge, UI Automation, counts UTF-16
 // code units as Qt's own interfaces do: its text range moves and measures by
-// QAccessibleTextInterface offsets and QString lengths as they are
-// (qwindowsuiatextrangeprovider.cpp, 100-121, 280-287 and 381-438, and
-// qwindowsuiatextprovider.cpp, 60-77, in Qt 6.4.2's sources). There the
+// QAccessibleTextInterface offsets and QString indices as they are
+// (qwindowsuiatextrangeprovider.cpp's ExpandToEnclosingUnit, GetText and
+// MoveEndpointByUnit, and qwindowsuiatextprovider.cpp's GetSelection, in
+// the sources of Qt 6.4.2, of 6.8.2, which the Windows build uses, and of
+// Qt's current development branch). There the
 // converter finds no surrogate pairs, so that every conversion below is the
 // identity and the box answers as Qt's own does; accessible_text_offsets_test
 // shows both.
