@@ -35,7 +35,11 @@ pass=(MORVANE_ON_DEBIAN_13=1 "MORVANE_WINDOWS_QT_CACHE=$cache"
 for name in CMAKE_BUILD_PARALLEL_LEVEL SOURCE_DATE_EPOCH MORVANE_TEST_DEADLINE MORVANE_SKIP_WINDOWS; do
   [ -z "${!name:-}" ] || pass+=("$name=${!name}")
 done
-root=$(new_root trixie)
+# The root's packages are installed once, in a root kept prepared beside the
+# pristine one and named by the packages' lines.
+wanted=$(grep -E '^[^#][^ ]* +(build|windows)$' "$repo/scripts/packages.txt" | sha256sum | cut -c1-12)
+root=$(MORVANE_ROOT_BINDS=$repo new_prepared_root trixie "windows-$wanted" \
+  "cd $(printf '%q' "$repo") && scripts/install-deps.sh windows")
 echo "on-debian-13.sh: $* in the Debian 13 root $root"
 command=$(printf '%q ' "$@")
 status=0

@@ -93,13 +93,11 @@ run_in_root() {
   ' bash "$root" "$inside" "${MORVANE_ROOT_BINDS:-}" "$@" </dev/null
 }
 
-# After a run: what apt downloaded joins the kept files; what it can no
-# longer download (an older version) leaves them. A run that failed before
-# its apt-get update has no package lists, and prunes nothing. Then the root
-# goes, unless the run failed or KEEP=1.
-# Usage: end_root RELEASE ROOT STATUS
-end_root() {
-  local release=$1 root=$2 status=$3 debs=$roots/$1.debs archives=$2/var/cache/apt/archives
+# What apt downloaded in a root joins the kept files; what it can no longer
+# download (an older version) leaves them. A root whose run failed before its
+# apt-get update has no package lists, and prunes nothing.
+keep_debs() {
+  local debs=$roots/$1.debs root=$2 archives=$2/var/cache/apt/archives
   if compgen -G "$root/var/lib/apt/lists/*_Packages" >/dev/null &&
     chroot "$root" apt-get autoclean -q >/dev/null; then
     find "$debs" -maxdepth 1 -name '*.deb' -printf '%f\n' | while read -r file; do
@@ -107,6 +105,47 @@ end_root() {
     done
   fi
   find "$archives" -maxdepth 1 -name '*.deb' -links 1 -exec ln -f -t "$debs" {} +
+}
+
+# Makes a new copy of a prepared root and prints its path: a copy of the
+# pristine root in which SETUP (a bash script; it installs what a command
+# needs) ran once, kept as $release.NAME beside the pristine root until the
+# pristine root is made again. NAME says what SETUP installs: a root
+# prepared under another name replaces it.
+# Usage: new_prepared_root RELEASE NAME SETUP
+new_prepared_root() {
+  local release=$1 name=$2 setup=$3 prepared=$roots/$1.$2 root status=0
+  make_pristine_root "$release" >&2
+  if [ ! -f "$prepared/.prepared" ] || [ "$prepared/.prepared" -ot "$roots/$release.pristine" ]; then
+    root=$(new_root "$release")
+    run_in_root "$root" "$setup" >&2 || status=$?
+    keep_debs "$release" "$root"
+    if [ "$status" -ne 0 ]; then
+      rm -rf --one-file-system "$root"
+      echo "the set-up of the $release root ($name) ended with status $status" >&2
+      return "$status"
+    fi
+    touch "$root/.prepared"
+    rm -rf --one-file-system "$prepared.old"
+    [ ! -e "$prepared" ] || mv -T "$prepared" "$prepared.old"
+    mv -T "$root" "$prepared"
+    rm -rf --one-file-system "$prepared.old"
+    find "$roots" -maxdepth 1 -name "$release.*" ! -name "$release.$name" ! -name "$release.pristine" \
+      ! -name "$release.debs" -exec rm -rf --one-file-system {} +
+  fi
+  root=$roots/runs/$release-$(date -u +%Y%m%dT%H%M%SZ)-$$
+  mkdir -p "$roots/runs"
+  cp -a "$prepared" "$root"
+  rm -f "$root/.prepared"
+  echo "$root"
+}
+
+# After a run: the kept files as keep_debs says. Then the root goes, unless
+# the run failed or KEEP=1.
+# Usage: end_root RELEASE ROOT STATUS
+end_root() {
+  local release=$1 root=$2 status=$3
+  keep_debs "$release" "$root"
   # Nothing is mounted under the root once its namespace has gone; rm stays
   # on its file system regardless.
   if [ "$status" -eq 0 ] && [ "${KEEP:-0}" != 1 ] &&
