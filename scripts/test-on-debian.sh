@@ -24,9 +24,9 @@ echo "test-on-debian: $release, $(git -C "$root/root/repo" log -1 --format='%h %
 
 # The README's commands, then the installed package opening its window. The
 # Windows part of scripts/test.sh is skipped here (MORVANE_SKIP_WINDOWS, and
-# it says so): it always runs in a Debian 13 root of its own
-# (scripts/on-debian-13.sh), which scripts/test.sh on the machine itself
-# made already; here it would be the same build again.
+# it says so): it runs on Debian 13 whatever the machine, elsewhere in a
+# Debian 13 root of its own (scripts/on-debian-13.sh), and scripts/test.sh
+# on the machine ran it already; here it would be the same build again.
 inside='
 set -euo pipefail
 cd /root/repo
