@@ -100,7 +100,12 @@ void Form1::createActions() {
 }
 
 void Form1::createMenus() {
+#ifdef _WIN32
+  // Qt's Windows platform keeps a new menu bar in its window.
+  setMenuBar(new QMenuBar(this));
+#else
   setMenuBar(NewInWindowMenuBar(this));
+#endif
   mnuFile = menuBar()->addMenu(tr("File"));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(mnuET);

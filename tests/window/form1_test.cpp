@@ -239,6 +239,10 @@ void Form1Test::returnWithNothingHighlightedRunsNothing() {
 
 // The menu Shift+F10 opens is the one the text box builds for the Menu key.
 void Form1Test::shiftF10OpensTheTextBoxsOwnContextMenu() {
+#ifdef _WIN32
+  QSKIP("Qt's Windows platform hands Shift+F10 to Windows, whose context menu message opens the "
+        "menu: no key event for it reaches the window, and MenuKeys' route is not built there");
+#endif
   const std::unique_ptr<QMenu> standard(txtnote()->createStandardContextMenu());
   QStringList expected;
   for (const QAction* item : standard->actions()) expected << item->text();

@@ -79,6 +79,9 @@ void MenuKeysTest::stockQtStillLacksTheRoute() {
   QFETCH(QString, style);
 #ifdef _WIN32
   if (style == QLatin1String("Adwaita")) QSKIP("Adwaita's styles are Linux desktops' own");
+  if (QByteArray(QTest::currentDataTag()).startsWith("Shift+F10"))
+    QSKIP("Qt's Windows platform hands Shift+F10 to Windows, whose context menu message opens "
+          "the text box's own menu, and MenuKeys' route is not built there");
 #endif
   QFETCH(QList<Key>, keys);
   QFETCH(Seen, stock);

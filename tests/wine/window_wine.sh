@@ -3,8 +3,11 @@
 # a new Wine prefix of the test's own, its window shows with the opening text
 # selected; Ctrl+E, Ctrl+D and Ctrl+Z encrypt, decrypt and undo; a text one
 # character over the limit is refused with the report and left as it was;
-# and Alt+F4 ends the program with status 0. Alt+F4, not a window manager's
-# close request: Wine acts on a WM_DELETE_WINDOW message only now and then.
+# F10 opens the File menu, which stock Qt's Windows platform does not, and an
+# Alt chord that no access key takes types nothing, where stock Qt types its
+# letter (MenuKeys' routes that Windows lacks too); and Alt+F4 ends the
+# program with status 0. Alt+F4, not a window manager's close request: Wine
+# acts on a WM_DELETE_WINDOW message only now and then.
 # Usage: tests/wine/window_wine.sh FOLDER|ZIP|SETUP.exe [SCREENSHOT]
 #   FOLDER holds morvane2.exe and the DLLs it needs; a ZIP holds one such
 #   folder, which is started where it is unzipped; a SETUP program installs
@@ -66,6 +69,10 @@ fi
 # The opening text is selected: a key replaces it.
 expect_after_key a "a"
 expect_after_key ctrl+z "The Text"
+send_keys F10 Down Return
+expect_text "'JFT,AD?" "after F10, Down and Return"
+expect_after_key ctrl+z "The Text"
+expect_after_key alt+e "The Text"
 expect_after_key ctrl+e "'JFT,AD?"
 expect_after_key ctrl+d "THE TEXT"
 expect_after_key ctrl+z "'JFT,AD?"

@@ -1,16 +1,20 @@
 // The factory of the program's own accessible interfaces. It departs from
 // stock Qt only in which interface an object gets; each interface's header
-// says what of Qt's own it works around.
+// says what of Qt's own it works around, and Accessibility.h where each is
+// built.
 #include "window/accessibility/Accessibility.h"
 
 #include <QAccessible>
+
+#include "window/accessibility/AccessibleTextBox.h"
+#include "window/TextBox.h"
+#ifndef _WIN32
 #include <QAction>
 #include <QMenu>
 
 #include "window/accessibility/AccessibleMenuItem.h"
-#include "window/accessibility/AccessibleTextBox.h"
 #include "window/accessibility/AccessibleTextEvents.h"
-#include "window/TextBox.h"
+#endif
 
 namespace {
 
@@ -25,6 +29,7 @@ namespace {
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String("TextBox"))
     return new AccessibleTextBox(static_cast<TextBox*>(object));
+#ifndef _WIN32
   if (className == QLatin1String("QAction")) {
     auto* action = static_cast<QAction*>(object);
     if (action->shortcut().isEmpty() || action->menu() || action->isSeparator()) return nullptr;
@@ -32,6 +37,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
       if (auto* menu = qobject_cast<QMenu*>(shownIn)) return new AccessibleMenuItem(menu, action);
     }
   }
+#endif
   return nullptr;
 }
 
@@ -39,5 +45,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 void InstallAccessibleInterfaces() {
   QAccessible::installFactory(&Factory);
+#ifndef _WIN32
   InstallTextEventConversion();
+#endif
 }

@@ -6,6 +6,12 @@
 // Qt 6.4.2; not reported). No version gate: qtsOwnMenuItemStillGivesTheShortcutBare
 // (tests/window/accessible_menu_item_test.cpp) fails once Qt's own sends the
 // accelerator field.
+//
+// Built off Windows only. Qt's UI Automation bridge reads no key binding:
+// it gives an item's AccessKey property as Qt's own item's Accelerator text,
+// the shortcut ("Ctrl+E"), and its Name as Qt's own, without '&'
+// (qwindowsuiamainprovider.cpp's GetPropertyValue, Qt's qaccessiblemenu.cpp,
+// Qt 6.8.2), so that there this interface would change nothing.
 #pragma once
 
 #include <QAccessibleActionInterface>

@@ -1,6 +1,9 @@
 // What a screen reader and a magnifier see of a plain text box: Qt's own
 // plain text interface but for six of its faults, each told below with the
-// Qt versions where it was seen.
+// Qt versions where it was seen and whether it matters on Windows. Built on
+// every platform: Qt's UI Automation bridge asks the box through the same
+// text interface as its AT-SPI bridge (qwindowsuiatextprovider.cpp and
+// qwindowsuiatextrangeprovider.cpp, Qt 6.8.2, which the Windows build uses).
 #pragma once
 
 #include <QAccessibleWidget>
@@ -30,7 +33,8 @@ using AccessibleTextBoxBase = QAccessibleWidget;
 //   every Qt 6 up to 6.11, and its AT-SPI bridge passes them on unchanged
 //   (see CharacterOffsets). On a text without characters beyond U+FFFF the
 //   answers are Qt's own. On Windows, whose UI Automation bridge counts code
-//   units, they are Qt's own on every text (BridgeCountsCharacters).
+//   units, they are Qt's own on every text (BridgeCountsCharacters): there
+//   this departs from nothing.
 // - Character extents are where the text box draws the character: the
 //   pixels its glyphs cover, with the line's height over their advances.
 //   Qt's own measures a character from the top of its paragraph and takes
@@ -39,11 +43,17 @@ using AccessibleTextBoxBase = QAccessibleWidget;
 //   Qt 6.4.2, not reported). It also reaches from the caret before the
 //   character rightwards, so that a right-to-left character is reported
 //   right of its ink, where nothing of it is drawn (seen on Qt 6.4.2, the
-//   same code in Qt's current sources; not reported).
+//   same code in Qt's current sources; not reported). Matters on Windows:
+//   UI Automation's GetBoundingRectangles, a range's place on screen, joins
+//   the extents of each of its lines' first and last characters.
 // - The attributes give the font's size as set (14.25 points), where Qt's
 //   own rounds it to whole points, and the colours the box draws the text
 //   in and on, which Qt's own leaves out where the text's format sets none,
-//   as a plain text's never does (Qt 6.4 to 6.11, not reported).
+//   as a plain text's never does (Qt 6.4 to 6.11, not reported). Cannot
+//   matter on Windows: UI Automation's GetAttributeValue reads the text's
+//   line-through style alone from the attributes. Kept there all the same:
+//   the attributes are one function, and Qt's own, which would answer
+//   instead, is in a private class.
 // - The units before and after an offset are the ones before and after the
 //   offset's own (the unit at it), and none (-1, -1) lies before the first or
 //   after the last, so that a walk either way ends, on every Qt. Qt's own
@@ -51,15 +61,22 @@ using AccessibleTextBoxBase = QAccessibleWidget;
 //   end of a line, a paragraph or the text is the same unit again, so that a
 //   walk by "after" never ends (seen on Qt 6.4.2); from 6.11 on it
 //   passes over the next unit when it is one character long (not reported).
+//   Matters on Windows: GetBoundingRectangles walks a range's lines by
+//   textAtOffset and textAfterOffset by LineBoundary.
 // - Sentences are Qt's own, found without the Thai dictionary's search,
 //   which QTextBoundaryFinder runs over a whole run of Thai at once,
 //   whatever it is asked, at a cost that grows with the square of the run:
-//   28 s at 3,000,000 characters (seen on Qt 6.4.2, not reported).
+//   28 s at 3,000,000 characters (seen on Qt 6.4.2, not reported). Cannot
+//   matter on Windows: UI Automation finds its own units in the text and asks
+//   no sentence, and Qt loads no libthai there, which none ships with the
+//   program, so that it runs no dictionary search. Kept there all the same:
+//   the sentences it finds are Qt's own, and a gate would spare a few lines.
 // - The character at a point is the one whose extents, as above, hold it,
 //   and -1 where no character's do. Qt's own asks the plain text layout,
 //   which cannot tell (its lines' places depend on the view), and gives -1
 //   for every point (seen on Qt 6.4.2, the same code in Qt's current
-//   sources; not reported).
+//   sources; not reported). Matters on Windows: UI Automation's
+//   RangeFromPoint asks it, and finds no range at all for -1.
 //
 // None has a version gate. Each has a test named qtsOwn...Still... in
 // tests/window/accessible_text_box_test.cpp or, for right-to-left extents

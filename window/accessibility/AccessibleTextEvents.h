@@ -1,6 +1,9 @@
 // The text boxes' accessibility events, with their positions in characters:
 // Qt's text box tells of an edit in UTF-16 code units, which AT-SPI takes
 // for characters (seen on Qt 6.4.2, not reported; no version gate).
+// Built off Windows only: Qt's UI Automation bridge counts code units as Qt
+// does, and tells of an edit with a bare TextChanged event, no position in it
+// (qwindowsuiamainprovider.cpp's notifyTextChange, Qt 6.8.2).
 #pragma once
 
 // Installs, once, the handler of accessibility events that converts the

@@ -2,7 +2,11 @@
 // Qt before 6.8 has no announcement to send (QAccessibleAnnouncementEvent
 // came with 6.8), so there the announcer shows a notification object of its
 // own, behind #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0); from 6.8 on it
-// sends Qt's announcement and works around nothing.
+// sends Qt's announcement and works around nothing. Built on every
+// platform: from 6.8 on, Qt's UI Automation bridge raises the announcement
+// as a notification (qwindowsuiamainprovider.cpp's raiseNotification), as
+// its AT-SPI bridge sends it, and the Windows build's Qt is 6.8.2, so there
+// the notification object is compiled out.
 #pragma once
 
 #include <QObject>

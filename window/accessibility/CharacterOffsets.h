@@ -2,8 +2,10 @@
 // UTF-16 code units, and offsets in characters (Unicode code points), which
 // AT-SPI counts: a helper of AccessibleTextBox and AccessibleTextEvents,
 // which work around Qt's counting code units where AT-SPI counts characters.
-// The conversion is built for Linux (AT-SPI) only; on Windows it gives every
-// offset back as it is (see BridgeCountsCharacters).
+// Built on every platform, for AccessibleTextBox, which Windows builds too;
+// the conversion is Linux's (AT-SPI) only: on Windows, where
+// AccessibleTextEvents is not built, it gives every offset back as it is
+// (see BridgeCountsCharacters).
 #pragma once
 
 #include <QObject>

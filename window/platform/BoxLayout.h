@@ -14,7 +14,9 @@
 //   within a bound of the edit, so that no edit costs more than the layout
 //   Qt does for it anyway (bench/long_paragraph_edit_bench prints both).
 // Seen on Qt 6.4; QPlainTextDocumentLayout is the same in Qt's current
-// sources (not reported). No version gate. On the Qt they run on,
+// sources (not reported). No version gate. Built on every platform, Windows
+// too: the faults are in Qt's widgets and text layout, which no platform
+// plugin takes part in. On the Qt they run on,
 // text_box_test's stockLayoutStillDropsItsShapes shows the first, and
 // unbreakable_runs_test's stockLayoutStillSearchesARunToItsEnd the cost that
 // the second spares.

@@ -1,15 +1,20 @@
 // Keyboard routes to the menu bar that stock Qt does not give a window
-// without access keys (Qt 6.4, not reported; no version gate): see MenuKeys.h.
+// without access keys (Qt 6.4, not reported; no version gate), on Windows
+// only those that Qt's Windows platform lacks too: see MenuKeys.h.
 #include "window/platform/MenuKeys.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#ifndef _WIN32
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QProxyStyle>
+#endif
 
 namespace {
+
+#ifndef _WIN32
 
 // The application's style with Alt navigation of the menu bar on: a menu bar
 // asks its own style whether releasing Alt highlights it.
@@ -23,6 +28,7 @@ class AltNavigationStyle : public QProxyStyle {
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };
+#endif
 
 Qt::KeyboardModifiers Modifiers(const QKeyEvent* key) {
   return key->modifiers() & ~Qt::KeypadModifier;
@@ -30,6 +36,7 @@ Qt::KeyboardModifiers Modifiers(const QKeyEvent* key) {
 
 }  // namespace
 
+#ifndef _WIN32
 // Where a global menu's registrar is on the session bus, Qt hands a new menu
 // bar to it at once, the window's own hidden: that bar takes no Alt, and the
 // keys after Alt reach the text box. QMenuBar::setNativeMenuBar(false) comes
@@ -44,14 +51,17 @@ QMenuBar* NewInWindowMenuBar(QWidget* window) {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, wasSet);
   return bar;
 }
+#endif
 
 MenuKeys::MenuKeys(QMenuBar* menuBar, QMenu* firstMenu, QWidget* textBox, QObject* parent)
     : QObject(parent), bar(menuBar), first(firstMenu), text(textBox) {
+#ifndef _WIN32
   if (!bar->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, bar)) {
     auto* style = new AltNavigationStyle(QApplication::style()->name());
     style->setParent(bar);
     bar->setStyle(style);
   }
+#endif
   text->installEventFilter(this);
   bar->window()->installEventFilter(this);
 }
@@ -72,15 +82,18 @@ bool MenuKeys::textKeyPress(const QKeyEvent* key) {
     bar->setActiveAction(first->menuAction());
     return true;
   }
+#ifndef _WIN32
   if (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
     openContextMenu();
     return true;
   }
+#endif
   const bool altChord = modifiers.testFlag(Qt::AltModifier) &&
                         !modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
   return altChord && !key->text().isEmpty() && key->text().front().isPrint();
 }
 
+#ifndef _WIN32
 // What Qt does for the Menu key: a keyboard context menu event at the middle
 // of the caret.
 void MenuKeys::openContextMenu() {
@@ -88,6 +101,7 @@ void MenuKeys::openContextMenu() {
   QContextMenuEvent event(QContextMenuEvent::Keyboard, at, text->mapToGlobal(at));
   QCoreApplication::sendEvent(text, &event);
 }
+#endif
 
 // The window gives the focus back to the widget that had it, which may be the
 // menu bar left with nothing highlighted; it ignores keys then.

@@ -1,4 +1,6 @@
 // Runs of text in which Qt's text layout finds no place to break a line.
+// Built on every platform, Windows too: both faults below are in QtGui's text
+// layout and boundary finder, which no platform plugin takes part in.
 //
 // Wrapping at word boundaries, Qt 6 (seen on 6.4; not reported) searches a
 // run with no break opportunity to its end for every line it breaks inside
@@ -16,7 +18,10 @@
 // characters (QTextEngine's itemizer). It is handed pieces here too, each with
 // some text either side for context (BreakContext), so that what it finds
 // costs time linear in what it reads. No version gate. unbreakable_runs_test's
-// stockFinderStillTakesThaiWhole shows the cost on the Qt it runs on.
+// stockFinderStillTakesThaiWhole shows the cost on the Qt it runs on. On
+// Windows, which ships no libthai, Qt breaks no Thai and the cost does not
+// arise (the test skips there); the pieces are handed all the same, by the
+// one scan that finds the long runs.
 #pragma once
 
 #include <QChar>
