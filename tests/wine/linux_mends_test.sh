@@ -24,6 +24,10 @@ markers=(
   "openContextMenu|platform/MenuKeys.cpp, its Shift+F10 route"
 )
 texts=$(strings -a -n 8 "$exe"; strings -a -n 8 -e l "$exe")
+# The names the markers rely on are there for what is built: a function of a
+# file the exe holds.
+grep -qF InstallAccessibleInterfaces <<<"$texts" ||
+  fail "$exe has no function names (stripped?): the markers below would prove nothing"
 for marker in "${markers[@]}"; do
   text=${marker%|*}
   ! grep -qF -- "$text" <<<"$texts" || fail "$exe holds '$text', from window/${marker#*|}"
