@@ -8,7 +8,8 @@
 # root: as another user this asks sudo, and gives the files the command made
 # in build/ back to the repository's owner.
 # Usage: scripts/on-debian-13.sh COMMAND [ARGUMENT...]   (run in the repository's folder)
-# Environment passed into the root: CMAKE_BUILD_PARALLEL_LEVEL, SOURCE_DATE_EPOCH,
+# Environment: KEEP=1 keeps the root; MORVANE_ROOTS as scripts/lib/debian-root.sh
+# says. Passed into the root: CMAKE_BUILD_PARALLEL_LEVEL, SOURCE_DATE_EPOCH,
 # MORVANE_WINDOWS_QT_CACHE, MORVANE_TEST_DEADLINE, MORVANE_SKIP_WINDOWS.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,10 +18,15 @@ codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 if [ "$codename" = trixie ]; then exec "$@"; fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "on-debian-13.sh: this is Debian ${codename:-of another release}; the Debian 13 root it needs is made as root, and there is no sudo" >&2; exit 1; }
+  command -v sudo >/dev/null || {
+    echo "on-debian-13.sh: this is Debian ${codename:-of another release}, and the Debian 13 root" \
+      "it needs is made as root; there is no sudo" >&2
+    exit 1
+  }
   status=0
-  sudo --preserve-env=CMAKE_BUILD_PARALLEL_LEVEL,SOURCE_DATE_EPOCH,MORVANE_WINDOWS_QT_CACHE,MORVANE_TEST_DEADLINE,MORVANE_SKIP_WINDOWS \
-    "$0" "$@" || status=$?
+  kept=CMAKE_BUILD_PARALLEL_LEVEL,SOURCE_DATE_EPOCH,MORVANE_WINDOWS_QT_CACHE,MORVANE_TEST_DEADLINE
+  kept+=,MORVANE_SKIP_WINDOWS,MORVANE_ROOTS,KEEP
+  sudo --preserve-env="$kept" "$0" "$@" || status=$?
   [ ! -d "$repo/build" ] || sudo chown -R --from=0:0 "$(id -u):$(id -g)" "$repo/build"
   exit "$status"
 fi
@@ -45,5 +51,7 @@ command=$(printf '%q ' "$@")
 status=0
 MORVANE_ROOT_BINDS="$repo:$cache" run_in_root "$root" \
   "cd $(printf '%q' "$repo") && $command" "${pass[@]}" || status=$?
-end_root trixie "$root" "$status"
+# The root goes whatever the status (KEEP=1 keeps it): what the command made
+# is in the repository's build/, and a root of the Windows packages is 3 GB.
+end_root trixie "$root" 0
 exit "$status"

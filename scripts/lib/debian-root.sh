@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fresh Debian roots, for scripts/test-on-debian.sh and scripts/on-debian-13.sh
 # (sourced; run as root). A pristine minbase root of each release
 # (debootstrap --variant=minbase, git and ca-certificates added) is cached
