@@ -58,14 +58,12 @@ install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6
 # A shared Qt from 6.8 on makes its plugins' targets only when asked
 # (QT_SKIP_AUTO_PLUGIN_INCLUSION is on by default); each plugin's package
 # lies beside its module's.
-foreach(plugin Gui:QWindowsIntegrationPlugin Widgets:QModernWindowsStylePlugin)
-  string(REPLACE ":" ";" plugin ${plugin})
-  list(GET plugin 0 module)
-  list(GET plugin 1 plugin)
-  if(NOT TARGET Qt6::${plugin})
-    find_package(Qt6${plugin} CONFIG REQUIRED PATHS ${Qt6${module}_DIR} NO_DEFAULT_PATH)
-  endif()
-endforeach()
+if(NOT TARGET Qt6::QWindowsIntegrationPlugin)
+  find_package(Qt6QWindowsIntegrationPlugin CONFIG REQUIRED PATHS ${Qt6Gui_DIR} NO_DEFAULT_PATH)
+endif()
+if(NOT TARGET Qt6::QModernWindowsStylePlugin)
+  find_package(Qt6QModernWindowsStylePlugin CONFIG REQUIRED PATHS ${Qt6Widgets_DIR} NO_DEFAULT_PATH)
+endif()
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 # Qt's native look on Windows: its default style there, "windows11" on
 # Windows 11 and "windowsvista" before, both in this one plugin.
