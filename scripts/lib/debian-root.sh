@@ -43,13 +43,21 @@ make_pristine_root() {
   rm -rf --one-file-system "$pristine.old"
 }
 
+# Copies a kept root of the release (pristine or prepared) into a new
+# folder of its own under runs/ and prints that folder's path.
+copy_to_run() {
+  local release=$1 kept=$2 root
+  root=$roots/runs/$release-$(date -u +%Y%m%dT%H%M%SZ)-$$
+  mkdir -p "$roots/runs"
+  cp -a "$kept" "$root"
+  echo "$root"
+}
+
 # Makes a new copy of the release's pristine root and prints its path.
 new_root() {
   local release=$1 root debs=$roots/$1.debs
   make_pristine_root "$release" >&2
-  root=$roots/runs/$release-$(date -u +%Y%m%dT%H%M%SZ)-$$
-  mkdir -p "$roots/runs"
-  cp -a "$roots/$release.pristine" "$root"
+  root=$(copy_to_run "$release" "$roots/$release.pristine")
   # The root gets its own links to the kept files: apt in a run locks and
   # cleans only its own folder, and runs side by side share nothing.
   mkdir -p "$debs"
@@ -134,9 +142,7 @@ new_prepared_root() {
     find "$roots" -maxdepth 1 -name "$release.*" ! -name "$release.$name" ! -name "$release.pristine" \
       ! -name "$release.debs" -exec rm -rf --one-file-system {} +
   fi
-  root=$roots/runs/$release-$(date -u +%Y%m%dT%H%M%SZ)-$$
-  mkdir -p "$roots/runs"
-  cp -a "$prepared" "$root"
+  root=$(copy_to_run "$release" "$prepared")
   rm -f "$root/.prepared"
   echo "$root"
 }
